@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+#include "Unit1Design.h"
+
+#include "clock/FormatSettings.h"
+#include "platform/Application.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/RegionalSettings.h"
+#include "platform/ShowRequest.h"
+#include "platform/Startup.h"
+
+#include <QIcon>
+
+#include <exception>
+
+int main(int argc, char *argv[]) {
+    platform::prepareEnvironment();
+    const platform::ShowRequest showRequest = platform::takeShowRequest(argc, argv);
+    if (const QString problem = platform::displayProblem(argc, argv); !problem.isEmpty())
+        // No application object yet, so the title comes from the name the program was started by.
+        return platform::reportStartupFailure(
+            platform::applicationTitle(QString::fromLocal8Bit(argv[0])), problem);
+
+    platform::Application application(argc, argv);
+    application.setWindowIcon(QIcon(design::form1::applicationIcon.toString()));
+    platform::RegionalSettings regionalSettings;
+    titleclock::rebuildFormatSettings(regionalSettings.timeLocale());
+    QObject::connect(
+        &regionalSettings, &platform::RegionalSettings::changed, &regionalSettings,
+        [&regionalSettings] { titleclock::rebuildFormatSettings(regionalSettings.timeLocale()); });
+
+    try {
+        Form1 = new TForm1;
+    } catch (const std::exception &e) {
+        return platform::reportStartupFailure(platform::applicationTitle(),
+                                              QString::fromUtf8(e.what()));
+    }
+    Form1->showAsRequested(showRequest);
+    const int status = application.exec();
+    delete Form1;
+    return status;
+}

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+
+#include "Unit1Design.h"
+#include "calendar/DateTimePicker.h"
+#include "clock/FormatSettings.h"
+#include "picture/ImageControl.h"
+#include "platform/Fonts.h"
+#include "platform/Timer.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QTime>
+
+#include <stdexcept>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+QByteArray builtInPicture() {
+    QFile file(design::image1::picture.toString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("The built-in picture is missing");
+    return file.readAll();
+}
+
+calendar::CalendarColors calendarColors(const QPalette &palette) {
+    // The desktop's named colours, as they are when the field is created.
+    return {
+        palette.color(QPalette::Base),      // window
+        palette.color(QPalette::Text),      // window text
+        palette.color(QPalette::Highlight), // active caption
+        design::datetimepicker1::calendarTitleText,
+        design::datetimepicker1::calendarMonthBackground,
+        palette.color(QPalette::Disabled, QPalette::WindowText), // inactive caption text
+    };
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : platform::Form(parent) {
+    using namespace design;
+    setDesignPosition(form1::outerTopLeft);
+    setDesignClientSize(form1::clientSize);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, form1::background);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    const QString family = platform::windowFontFamily();
+    setFont(platform::fontOfHeight(family, form1::fontHeight));
+    QIcon icon;
+    icon.addFile(form1::iconLarge.toString(), QSize(32, 32));
+    icon.addFile(form1::iconSmall.toString(), QSize(16, 16));
+    setWindowIcon(icon);
+    connect(this, &platform::Form::activated, this, &TForm1::FormActivate);
+
+    Image1 = new picture::ImageControl(this);
+    Image1->setGeometry(image1::bounds);
+    Image1->setJpeg(builtInPicture());
+    Image1->setStretch(image1::stretch);
+
+    DateTimePicker1 = new calendar::DateTimePicker(this);
+    DateTimePicker1->move(datetimepicker1::topLeft);
+    DateTimePicker1->resize(datetimepicker1::width, DateTimePicker1->height());
+    DateTimePicker1->setValue(datetimepicker1::value);
+    DateTimePicker1->setFont(platform::fontOfHeight(family, datetimepicker1::fontHeight));
+    DateTimePicker1->setMaximum(datetimepicker1::maximum);
+    DateTimePicker1->setMinimum(datetimepicker1::minimum);
+    DateTimePicker1->setCalendarColors(calendarColors(QGuiApplication::palette()));
+
+    Timer1 = new platform::Timer(this);
+    Timer1->setInterval(timer1::interval);
+    connect(Timer1, &platform::Timer::fired, this, &TForm1::Timer1Timer);
+
+    scaleToDisplay();
+}
+
+void TForm1::FormActivate(QObject *) {
+    refreshTitle();
+}
+
+void TForm1::Timer1Timer(QObject *) {
+    refreshTitle();
+}
+
+void TForm1::refreshTitle() {
+    m_titleClock.refresh(*this, titleclock::formatSettings(), QTime::currentTime());
+}

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "DateTimePicker.h"
+
+#include "DateRange.h"
+#include "platform/DateTimeValue.h"
+
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QTextCharFormat>
+
+namespace calendar {
+
+namespace {
+
+// The desktop's thin border, which the field's height is counted in.
+constexpr int thinBorder = 1;
+constexpr int bordersInHeight = 8;
+
+} // namespace
+
+using namespace platform::datetimevalue;
+
+DateTimePicker::DateTimePicker(QWidget *parent)
+    : QDateEdit(parent) {
+    // The drop-down arrow takes the place of spin buttons.
+    setCalendarPopup(true);
+    setTimeSpec(Qt::LocalTime);
+    useLongDateFormat();
+    const QDateTime now = QDateTime::currentDateTime();
+    m_value = fromDateTime(now.date(), now.time());
+    setDateRange(dateOf(m_minimum), dateOf(m_maximum));
+    showValue();
+    connect(this, &QDateEdit::dateChanged, this, &DateTimePicker::takeUserDate);
+}
+
+void DateTimePicker::setValue(double value) {
+    m_value = clampToRange(value, m_minimum, m_maximum);
+    showValue();
+}
+
+void DateTimePicker::setMinimum(double minimum) {
+    m_minimum = minimum;
+    setMinimumDate(dateOf(minimum));
+    setValue(m_value);
+}
+
+void DateTimePicker::setMaximum(double maximum) {
+    m_maximum = maximum;
+    setMaximumDate(dateOf(maximum));
+    setValue(m_value);
+}
+
+void DateTimePicker::setCalendarColors(const CalendarColors &colors) {
+    QCalendarWidget *calendar = calendarWidget();
+    QPalette palette = calendar->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, colors.background);
+        palette.setColor(group, QPalette::Text, colors.text);
+        palette.setColor(group, QPalette::Base, colors.monthBackground);
+        palette.setColor(group, QPalette::AlternateBase, colors.monthBackground);
+        palette.setColor(group, QPalette::Highlight, colors.titleBackground);
+        palette.setColor(group, QPalette::HighlightedText, colors.titleText);
+    }
+    // The calendar draws the days of the neighbouring months in the disabled text colour.
+    palette.setColor(QPalette::Disabled, QPalette::Text, colors.trailingText);
+    calendar->setPalette(palette);
+
+    // Weekends in the same colour as the other days, as the desktop's month calendar has them.
+    QTextCharFormat dayFormat;
+    dayFormat.setForeground(colors.text);
+    for (const auto day : {Qt::Saturday, Qt::Sunday})
+        calendar->setWeekdayTextFormat(day, dayFormat);
+}
+
+int DateTimePicker::heightForFont() const {
+    return bordersInHeight * thinBorder + QFontMetrics(font()).height();
+}
+
+void DateTimePicker::changeEvent(QEvent *event) {
+    QDateEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        resize(width(), heightForFont());
+    else if (event->type() == QEvent::LocaleChange)
+        useLongDateFormat();
+}
+
+void DateTimePicker::showValue() {
+    m_showingValue = true;
+    setDate(dateOf(m_value));
+    m_showingValue = false;
+}
+
+void DateTimePicker::takeUserDate(QDate date) {
+    if (!m_showingValue)
+        m_value = fromDateTime(date, timeOf(m_value));
+}
+
+void DateTimePicker::useLongDateFormat() {
+    setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
+    if (calendarWidget())
+        calendarWidget()->setLocale(locale());
+}
+
+} // namespace calendar

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "CalendarColors.h"
+#include "platform/FontSizedHeight.h"
+
+#include <QDateEdit>
+
+namespace calendar {
+
+// A date field with a drop-down month calendar. It holds a date-time value whose time of day is
+// carried but never shown or edited; it shows the date in the long date format of its locale and
+// follows a change of that locale. The user changes the date one part at a time or in the
+// calendar, never by typing a whole date.
+class DateTimePicker : public QDateEdit, public platform::FontSizedHeight {
+    Q_OBJECT
+
+public:
+    explicit DateTimePicker(QWidget *parent = nullptr);
+
+    double value() const { return m_value; }
+    void setValue(double value);
+    double minimum() const { return m_minimum; }
+    double maximum() const { return m_maximum; }
+    void setMinimum(double minimum);
+    void setMaximum(double maximum);
+    void setCalendarColors(const CalendarColors &colors);
+
+    // The height the font gives the field: eight thin borders and the font's line height.
+    int heightForFont() const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showValue();
+    void takeUserDate(QDate date);
+    void useLongDateFormat();
+
+    // Without limits of its own the field takes any date the value type can hold.
+    double m_minimum = -693593.0; // 0001-01-01
+    double m_maximum = 2958465.0; // 9999-12-31
+    double m_value = 0.0;
+    bool m_showingValue = false;
+};
+
+} // namespace calendar

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "ImageControl.h"
+
+#include "JpegDecoder.h"
+#include "Stretch.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace picture {
+
+namespace {
+
+// The display's colour depth as found when the program starts.
+int startDepth() {
+    static const int depth = QGuiApplication::primaryScreen()->depth();
+    return depth;
+}
+
+} // namespace
+
+ImageControl::ImageControl(QWidget *parent)
+    : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    startDepth();
+}
+
+void ImageControl::setJpeg(const QByteArray &stream) {
+    m_stream = stream;
+    m_decoded = QImage();
+    update();
+}
+
+void ImageControl::paintEvent(QPaintEvent *) {
+    if (m_decoded.isNull() && !m_stream.isEmpty()) {
+        JpegDecodeOptions options;
+        options.quantize = startDepth() <= 8;
+        m_decoded = decodeJpeg(m_stream, options);
+    }
+    if (m_decoded.isNull())
+        return;
+    QPainter painter(this);
+    if (!m_stretch) {
+        painter.drawImage(0, 0, m_decoded);
+    } else if (startDepth() < 8) {
+        // Too few colours for the palette: halftoning, which averages neighbouring pixels.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), m_decoded);
+    } else {
+        painter.drawImage(0, 0, stretchNearest(m_decoded, size()));
+    }
+}
+
+} // namespace picture

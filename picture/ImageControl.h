@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+
+namespace picture {
+
+// Shows a JPEG picture stretched to fill the control. The stream is decoded at the first paint and
+// the decoded image is kept for every later one. Takes no focus and has no click action.
+class ImageControl : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ImageControl(QWidget *parent = nullptr);
+
+    void setJpeg(const QByteArray &stream);
+    void setStretch(bool stretch) { m_stretch = stretch; }
+
+    // Empty until the first paint.
+    const QImage &decodedImage() const { return m_decoded; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QByteArray m_stream;
+    QImage m_decoded;
+    bool m_stretch = false;
+};
+
+} // namespace picture

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QApplication>
+
+class QSocketNotifier;
+
+namespace platform {
+
+// The application object: its title, the error box for exceptions that escape an event, and the
+// ways a session ends a program (SIGTERM, SIGHUP, SIGINT, the session manager), which close the
+// windows the normal way so that the program exits with status 0.
+class Application : public QApplication {
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void closeOnSignal();
+
+    QSocketNotifier *m_signalNotifier = nullptr;
+};
+
+} // namespace platform

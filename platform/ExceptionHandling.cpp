@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "ExceptionHandling.h"
+
+#include "AbortException.h"
+#include "ApplicationTitle.h"
+#include "ErrorText.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+namespace platform {
+
+namespace {
+
+void showErrorBox(const QString &message) {
+    // Without a parent the box is application modal: every window of the program is disabled while
+    // it is open, and its nested event loop keeps the timers ticking.
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+void showCurrentException() {
+    try {
+        throw;
+    } catch (const AbortException &) {
+    } catch (const std::exception &e) {
+        showErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showErrorBox(QStringLiteral("Unknown exception"));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ShowRequest.h"
+
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+
+// A designed top-level window: placed with its outer top-left corner exactly at its design
+// position, fixed at its design size except while maximised, scaled once to the display, and with
+// an activation event in the manner of the original desktop.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget *parent = nullptr);
+
+    // The outer top-left corner on the screen; it is never scaled or moved to fit the screen.
+    void setDesignPosition(const QPoint &outerTopLeft);
+    // Recorded here, applied by scaleToDisplay().
+    void setDesignClientSize(const QSize &size);
+
+    // Scales the window font, the children and the client size from the design's 96 pixels per
+    // inch and text height 13 to this display; applied once, after the children exist.
+    void scaleToDisplay();
+
+    void showAsRequested(ShowRequest request);
+
+    QSize fixedClientSize() const { return m_fixedSize; }
+
+signals:
+    // The first time the window becomes the program's focused window, and again only when focus
+    // comes back to it from another form of the program. Focus is already on the first control.
+    void activated(QObject *sender);
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void handleActivation();
+    void keepFixedSize();
+
+    QSize m_designClientSize;
+    QSize m_fixedSize;
+    bool m_activatedBefore = false;
+    QTimer m_sizeCheck;
+};
+
+} // namespace platform

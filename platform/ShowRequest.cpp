@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "ShowRequest.h"
+
+#include <cstring>
+
+namespace platform {
+
+ShowRequest takeShowRequest(int &argc, char **argv) {
+    ShowRequest request = ShowRequest::Normal;
+    int kept = argc > 0 ? 1 : 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-iconic") == 0)
+            request = ShowRequest::MinimizedWithoutActivation;
+        else if (std::strcmp(argv[i], "-maximized") == 0)
+            request = ShowRequest::Maximized;
+        else
+            argv[kept++] = argv[i];
+    }
+    if (kept < argc)
+        argv[kept] = nullptr;
+    argc = kept;
+    return request;
+}
+
+} // namespace platform

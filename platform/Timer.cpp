@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "Timer.h"
+
+#include "ExceptionHandling.h"
+
+#include <QMetaMethod>
+#include <QTimerEvent>
+
+#include <stdexcept>
+
+namespace platform {
+
+Timer::Timer(QObject *owner)
+    : QObject(owner) {}
+
+void Timer::setInterval(int milliseconds) {
+    m_interval = milliseconds;
+    update();
+}
+
+void Timer::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != m_timer.timerId())
+        return QObject::timerEvent(event);
+    try {
+        emit fired(this);
+    } catch (...) {
+        showCurrentException();
+    }
+}
+
+void Timer::connectNotify(const QMetaMethod &signal) {
+    if (signal == QMetaMethod::fromSignal(&Timer::fired)) {
+        m_hasHandler = true;
+        update();
+    }
+}
+
+void Timer::update() {
+    m_timer.stop();
+    if (m_interval <= 0 || !m_hasHandler)
+        return;
+    // A coarse timer lets the system batch wake-ups; ticks that come late are not made up.
+    m_timer.start(m_interval, Qt::CoarseTimer, this);
+    if (!m_timer.isActive())
+        throw std::runtime_error("Not enough timers available");
+}
+
+} // namespace platform

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "X11.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+namespace platform::x11 {
+
+namespace {
+
+xcb_connection_t *connection() {
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name) {
+    const auto cookie = xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+} // namespace
+
+void setIconName(QWindow *window, const QString &name) {
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const QByteArray utf8 = name.toUtf8();
+    const QByteArray latin1 = name.toLatin1();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_ICON_NAME"),
+                        atom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()), utf8.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(latin1.size()), latin1.constData());
+    xcb_flush(c);
+}
+
+std::optional<int> pointerShapeBottom() {
+    xcb_connection_t *c = connection();
+    if (!c)
+        return std::nullopt;
+    // The toolkit has already negotiated the XFixes version on this connection.
+    const auto cookie = xcb_xfixes_get_cursor_image(c);
+    xcb_xfixes_get_cursor_image_reply_t *reply =
+        xcb_xfixes_get_cursor_image_reply(c, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    const uint32_t *pixels = xcb_xfixes_get_cursor_image_cursor_image(reply);
+    std::optional<int> bottom;
+    for (int y = reply->height - 1; y >= 0 && !bottom; --y)
+        for (int x = 0; x < reply->width; ++x)
+            if (pixels[y * reply->width + x] >> 24) {
+                bottom = y + 1 - reply->yhot;
+                break;
+            }
+    std::free(reply);
+    return bottom;
+}
+
+} // namespace platform::x11

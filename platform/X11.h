@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWindow;
+
+namespace platform::x11 {
+
+// Sets the name that task bars show for the window (_NET_WM_ICON_NAME and WM_ICON_NAME), which the
+// toolkit leaves unset. Does nothing off X11.
+void setIconName(QWindow *window, const QString &name);
+
+// How far the visible bottom of the current pointer shape lies below its hot spot, read through
+// XFixes; empty when the image cannot be had or holds no visible pixel.
+std::optional<int> pointerShapeBottom();
+
+} // namespace platform::x11

@@ -27,8 +27,12 @@ void errorExit(j_common_ptr info) {
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings about damaged data are not printed; the damage that matters raises through the source.
-void ignoreMessage(j_common_ptr, int) {}
+// A warning tells of damaged data, which libjpeg would paper over with grey; here it is an error
+// like any other. Trace messages are dropped.
+void emitMessage(j_common_ptr info, int level) {
+    if (level < 0)
+        errorExit(info);
+}
 
 void initSource(j_decompress_ptr) {}
 
@@ -62,7 +66,7 @@ QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options) {
 
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = errorExit;
-    errors.manager.emit_message = ignoreMessage;
+    errors.manager.emit_message = emitMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         *result = QImage();

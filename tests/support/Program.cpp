@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "Program.h"
+
+#include "Processes.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace testsupport {
+
+bool pollUntil(const std::function<bool()> &condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+Program::Program(const QStringList &arguments, const QProcessEnvironment &environment)
+    : m_arguments(arguments) {
+    m_process.setProcessEnvironment(environment);
+    m_process.setProgram(path());
+    m_process.setArguments(arguments);
+}
+
+Program::~Program() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+QString Program::path() {
+    return QStringLiteral(PROJECT1_PATH);
+}
+
+bool Program::start() {
+    m_process.start();
+    if (!m_process.waitForStarted(5000))
+        return false;
+    const QString pid = QString::number(m_process.processId());
+    return waitFor(
+        [&] {
+            const QStringList found =
+                run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--pid"),
+                     pid, QStringLiteral("--class"), QStringLiteral("Project1")})
+                    .split(u'\n', Qt::SkipEmptyParts);
+            for (const QString &id : found) {
+                m_window = id;
+                if (!wmState().isEmpty())
+                    return true;
+            }
+            return false;
+        },
+        10000);
+}
+
+QString Program::property(const QString &name) const {
+    const QString out = run({QStringLiteral("xprop"), QStringLiteral("-id"), m_window, name});
+    static const QRegularExpression valued(QStringLiteral("^[^=:]*(?:=|:)\\s*(.*)$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    if (out.contains(QStringLiteral("not found")) || out.contains(QStringLiteral("no such atom")))
+        return {};
+    const auto match = valued.match(out.trimmed());
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+QString Program::title() const {
+    QString value = property(QStringLiteral("_NET_WM_NAME"));
+    if (value.startsWith(u'"') && value.endsWith(u'"'))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+QString Program::wmState() const {
+    const QString out =
+        run({QStringLiteral("xprop"), QStringLiteral("-id"), m_window, QStringLiteral("WM_STATE")});
+    static const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
+    const auto match = state.match(out);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QRect Program::clientGeometry() const {
+    const QString out = run({QStringLiteral("xwininfo"), QStringLiteral("-id"), m_window});
+    const auto number = [&out](const char *label) {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
+        return re.match(out).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                 number("Height"));
+}
+
+QMargins Program::frameExtents() const {
+    const QStringList parts = property(QStringLiteral("_NET_FRAME_EXTENTS")).split(u',');
+    if (parts.size() != 4)
+        return {};
+    return QMargins(parts[0].trimmed().toInt(), parts[2].trimmed().toInt(),
+                    parts[1].trimmed().toInt(), parts[3].trimmed().toInt());
+}
+
+QPoint Program::outerTopLeft() const {
+    const QMargins frame = frameExtents();
+    return clientGeometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
+int Program::waitForExit(int timeoutMs) {
+    if (!m_process.waitForFinished(timeoutMs))
+        return -1;
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+void Program::xdotool(const QStringList &arguments) const {
+    QStringList command = {QStringLiteral("xdotool")};
+    command += arguments;
+    run(command);
+}
+
+} // namespace testsupport

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMargins>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// The program as a person meets it: started as a separate process on the test's display, and read
+// from outside through the X server, with xprop, xwininfo and xdotool.
+class Program {
+public:
+    explicit Program(
+        const QStringList &arguments = {},
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    ~Program();
+
+    static QString path();
+
+    // Starts it and waits for its window; false when no window came.
+    bool start();
+    QString window() const { return m_window; }
+    qint64 pid() const { return m_process.processId(); }
+
+    // A window property as xprop prints it after the '=' (or ':'), trimmed; empty when unset.
+    QString property(const QString &name) const;
+    // _NET_WM_NAME, the title as the window manager shows it.
+    QString title() const;
+    QString wmState() const;
+    QRect clientGeometry() const; // on the screen
+    QMargins frameExtents() const;
+    QPoint outerTopLeft() const;
+
+    // Waits for the condition, polling; returns whether it came true in time.
+    template<typename Condition> static bool waitFor(Condition condition, int timeoutMs = 5000);
+
+    // Exit status once the program has ended, -1 when it has not ended in time or crashed.
+    int waitForExit(int timeoutMs = 5000);
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    QString standardError() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+    void xdotool(const QStringList &arguments) const;
+
+private:
+    QStringList m_arguments;
+    QProcess m_process;
+    QString m_window;
+};
+
+bool pollUntil(const std::function<bool()> &condition, int timeoutMs);
+
+template<typename Condition> bool Program::waitFor(Condition condition, int timeoutMs) {
+    return pollUntil(condition, timeoutMs);
+}
+
+} // namespace testsupport

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+namespace testsupport {
+
+// What the X server shows, as a person would see it.
+QImage grabScreen();
+
+// The rectangle, within the area, that holds pixels of any colour but the background, found by
+// scanning inwards from the area's edges.
+QRect boundsOfNot(const QImage &image, const QRect &area, const QColor &background);
+
+// Whether every pixel of the rectangle has the colour.
+bool allPixels(const QImage &image, const QRect &rect, const QColor &color);
+
+} // namespace testsupport

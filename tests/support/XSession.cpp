@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "XSession.h"
+
+#include "Processes.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+pid_t spawn(const QStringList &command, int keepFd = -1) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 2);
+        if (keepFd != 1)
+            ::dup2(null, 1);
+        std::vector<QByteArray> bytes;
+        for (const QString &part : command)
+            bytes.push_back(part.toLocal8Bit());
+        std::vector<char *> args;
+        for (QByteArray &part : bytes)
+            args.push_back(part.data());
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void stop(pid_t &pid) {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    QDeadlineTimer deadline(3000);
+    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (deadline.hasExpired()) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            break;
+        }
+        QThread::msleep(10);
+    }
+    pid = -1;
+}
+
+} // namespace
+
+XSession::XSession(const Options &options) {
+    // Xvfb picks a free display and writes its number down the pipe once it accepts clients.
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        qFatal("XSession: no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::dup2(pipeFds[1], 1);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 2);
+        ::setpgid(0, 0);
+        const QByteArray dpi = QByteArray::number(options.dpi);
+        const QByteArray screen = QByteArray::number(options.screen.width()) + 'x' +
+                                  QByteArray::number(options.screen.height()) + "x24";
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-dpi",
+                 dpi.constData(), "-screen", "0", screen.constData(), nullptr);
+        ::_exit(127);
+    }
+    m_server = child;
+    ::close(pipeFds[1]);
+    QByteArray number;
+    char c;
+    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(pipeFds[0]);
+    if (number.isEmpty())
+        qFatal("XSession: Xvfb did not start");
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    qputenv("DISPLAY", m_display.toLatin1());
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+    qputenv("XDG_SESSION_TYPE", "x11");
+    qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
+
+    setDpi(options.dpi);
+    m_windowManager = spawn({QStringLiteral("openbox"), QStringLiteral("--sm-disable")});
+    QDeadlineTimer deadline(10000);
+    while (!run({QStringLiteral("xprop"), QStringLiteral("-root"),
+                 QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"))) {
+        if (deadline.hasExpired())
+            qFatal("XSession: openbox did not start");
+        QThread::msleep(20);
+    }
+}
+
+XSession::~XSession() {
+    stop(m_windowManager);
+    stop(m_server);
+}
+
+void XSession::setDpi(int dpi) {
+    runWithInput({QStringLiteral("xrdb"), QStringLiteral("-nocpp"), QStringLiteral("-merge")},
+                 "Xft.dpi: " + QByteArray::number(dpi) + '\n');
+}
+
+} // namespace testsupport

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/types.h>
+
+namespace testsupport {
+
+// A private X server (Xvfb) with a real window manager (openbox) for one test program, at the
+// density the test picks. It sets DISPLAY for this process and every program it starts, and gives
+// them a configuration folder of their own. Everything it started ends with it.
+class XSession {
+public:
+    struct Options {
+        int dpi = 96;
+        QSize screen = {1280, 1024};
+    };
+
+    explicit XSession(const Options &options);
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+
+    QString display() const { return m_display; }
+    QString configHome() const { return m_configHome.path(); }
+
+    // The Xft.dpi resource that programs started from now on read as the display density.
+    static void setDpi(int dpi);
+
+private:
+    QString m_display;
+    QTemporaryDir m_configHome;
+    pid_t m_server = -1;
+    pid_t m_windowManager = -1;
+};
+
+} // namespace testsupport
+
+// A main() for test programs that need a display: the session first, then the application.
+#define XSESSION_TEST_MAIN(TestClass, ...)                                                         \
+    int main(int argc, char **argv) {                                                              \
+        testsupport::XSession session(testsupport::XSession::Options{__VA_ARGS__});                \
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");                                                 \
+        QApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

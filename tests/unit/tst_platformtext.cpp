@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "platform/ApplicationTitle.h"
+#include "platform/ErrorText.h"
+#include "platform/ShowRequest.h"
+
+#include <QTest>
+
+using namespace platform;
+
+Q_DECLARE_METATYPE(platform::ShowRequest)
+
+class TestPlatformText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void applicationTitles_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/bin/Project1"
+                               << "Project1";
+        QTest::newRow("upper case after the first") << "/opt/PROJECT1"
+                                                    << "Project1";
+        QTest::newRow("first stays") << "project1"
+                                     << "project1";
+        QTest::newRow("from the first dot") << "/tmp/My.Clock.bin"
+                                            << "My";
+        QTest::newRow("dot in the directory") << "/home/a.b/Clock"
+                                              << "Clock";
+        QTest::newRow("one letter") << "x"
+                                    << "x";
+        QTest::newRow("dot first") << "/tmp/.hidden"
+                                   << "";
+        QTest::newRow("non-ASCII") << "/tmp/ÄRGER"
+                                   << "Ärger";
+    }
+    void applicationTitles() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitle(path), title);
+    }
+
+    void errorTexts_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Disk full"
+                                << "Disk full.";
+        QTest::newRow("digit") << "Error 42"
+                               << "Error 42.";
+        QTest::newRow("slash, above the full stop") << "a/b"
+                                                    << "a/b.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("space") << "Trailing "
+                               << "Trailing ";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("parenthesis") << "(x)"
+                                     << "(x)";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("non-ASCII") << "Fehler ä"
+                                   << "Fehler ä.";
+    }
+    void errorTexts() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(errorBoxText(message), shown);
+    }
+
+    void showRequests_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<ShowRequest>("request");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("none") << QStringList{"Project1"} << ShowRequest::Normal
+                              << QStringList{"Project1"};
+        QTest::newRow("iconic") << QStringList{"Project1", "-iconic"}
+                                << ShowRequest::MinimizedWithoutActivation
+                                << QStringList{"Project1"};
+        QTest::newRow("maximized, others kept")
+            << QStringList{"Project1", "-display", ":1", "-maximized"} << ShowRequest::Maximized
+            << QStringList{"Project1", "-display", ":1"};
+        QTest::newRow("last wins")
+            << QStringList{"Project1", "-maximized", "-iconic"}
+            << ShowRequest::MinimizedWithoutActivation << QStringList{"Project1"};
+        QTest::newRow("no look-alikes")
+            << QStringList{"Project1", "--iconic", "-minimized"} << ShowRequest::Normal
+            << QStringList{"Project1", "--iconic", "-minimized"};
+    }
+    void showRequests() {
+        QFETCH(QStringList, arguments);
+        QFETCH(ShowRequest, request);
+        QFETCH(QStringList, left);
+        std::vector<QByteArray> storage;
+        for (const QString &argument : arguments)
+            storage.push_back(argument.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &argument : storage)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int argc = int(arguments.size());
+        QCOMPARE(takeShowRequest(argc, argv.data()), request);
+        QStringList remaining;
+        for (int i = 0; i < argc; ++i)
+            remaining.append(QString::fromLocal8Bit(argv[size_t(i)]));
+        QCOMPARE(remaining, left);
+        QCOMPARE(argv[size_t(argc)], nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlatformText)
+#include "tst_platformtext.moc"

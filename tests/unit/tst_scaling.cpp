@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "platform/MulDiv.h"
+#include "platform/Scaling.h"
+
+#include <QTest>
+
+using namespace platform;
+
+class TestScaling : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mulDivRounds_data() {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("exact") << 13 << 16 << 13 << 16;
+        QTest::newRow("down") << 3 << 16 << 13 << 4;  // 3.69
+        QTest::newRow("half up") << 1 << 1 << 2 << 1; // 0.5
+        QTest::newRow("half away from zero") << -1 << 1 << 2 << -1;
+        QTest::newRow("negative") << -11 << 120 << 96 << -14; // -13.75
+        QTest::newRow("negative divisor") << 11 << 120 << -96 << -14;
+        QTest::newRow("no overflow") << 2000000000 << 3 << 4 << 1500000000;
+        QTest::newRow("zero divisor") << 5 << 5 << 0 << -1;
+    }
+    void mulDivRounds() {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, c);
+        QFETCH(int, expected);
+        QCOMPARE(mulDiv(a, b, c), expected);
+    }
+
+    void childRects_data() {
+        QTest::addColumn<QRect>("design");
+        QTest::addColumn<int>("t");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("date field, T 13") << QRect(3, 6, 198, 21) << 13 << QRect(3, 6, 198, 21);
+        QTest::newRow("date field, T 16") << QRect(3, 6, 198, 21) << 16 << QRect(4, 7, 243, 26);
+        QTest::newRow("picture, T 16") << QRect(7, 27, 189, 152) << 16 << QRect(9, 33, 232, 187);
+        // Right and bottom edges are scaled, not the width: 7 + 189 = 196 -> 241, 241 - 9 = 232.
+        QTest::newRow("picture, T 15") << QRect(7, 27, 189, 152) << 15 << QRect(8, 31, 218, 176);
+    }
+    void childRects() {
+        QFETCH(QRect, design);
+        QFETCH(int, t);
+        QFETCH(QRect, expected);
+        QCOMPARE(scaling::childRect(design, t), expected);
+    }
+
+    void clientSize() {
+        QCOMPARE(scaling::clientSize(QSize(204, 188), 13), QSize(204, 188));
+        QCOMPARE(scaling::clientSize(QSize(204, 188), 16), QSize(251, 231));
+    }
+
+    void fonts_data() {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<int>("t");
+        QTest::addColumn<int>("windowFont");
+        QTest::addColumn<int>("childFont");
+        QTest::newRow("96 dpi") << 96 << 13 << -11 << -11;
+        // -11 is 7 points at 120 pixels per inch; scaled by 16/13 it is 9 points, -15, not -14.
+        QTest::newRow("120 dpi") << 120 << 16 << -14 << -15;
+        QTest::newRow("144 dpi") << 144 << 19 << -17 << -18;
+    }
+    void fonts() {
+        QFETCH(int, p);
+        QFETCH(int, t);
+        QFETCH(int, windowFont);
+        QFETCH(int, childFont);
+        QCOMPARE(scaling::windowFontHeight(-11, p), windowFont);
+        QCOMPARE(scaling::childFontHeight(-11, t, p), childFont);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScaling)
+#include "tst_scaling.moc"

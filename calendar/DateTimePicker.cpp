@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextCharFormat>
 
 namespace calendar {
@@ -33,6 +35,8 @@ DateTimePicker::DateTimePicker(QWidget *parent)
     setDateRange(dateOf(m_minimum), dateOf(m_maximum));
     showValue();
     connect(this, &QDateEdit::dateChanged, this, &DateTimePicker::takeUserDate);
+    connect(calendarWidget(), &QCalendarWidget::currentPageChanged, this,
+            &DateTimePicker::keepPageInRange);
 }
 
 void DateTimePicker::setValue(double value) {
@@ -84,6 +88,37 @@ void DateTimePicker::changeEvent(QEvent *event) {
         resize(width(), heightForFont());
     else if (event->type() == QEvent::LocaleChange)
         useLongDateFormat();
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent *event) {
+    // The desktop's date fields open their calendar with F4 and with Alt+Down.
+    const bool opens = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+    if (opens && !calendarWidget()->isVisible()) {
+        openCalendar();
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DateTimePicker::openCalendar() {
+    // The field opens its calendar only from a press on its arrow, at the right end.
+    const QPointF arrow(width() - height() / 2.0, height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    mousePressEvent(&press);
+}
+
+void DateTimePicker::keepPageInRange(int year, int month) {
+    // The calendar's own buttons stop at the limits; paging by other means must stop there too.
+    const QDate first(year, month, 1);
+    const QDate lowest = minimumDate();
+    const QDate highest = maximumDate();
+    if (first.addMonths(1) <= lowest)
+        calendarWidget()->setCurrentPage(lowest.year(), lowest.month());
+    else if (first > highest)
+        calendarWidget()->setCurrentPage(highest.year(), highest.month());
 }
 
 void DateTimePicker::showValue() {

@@ -31,11 +31,14 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showValue();
     void takeUserDate(QDate date);
     void useLongDateFormat();
+    void keepPageInRange(int year, int month);
+    void openCalendar();
 
     // Without limits of its own the field takes any date the value type can hold.
     double m_minimum = -693593.0; // 0001-01-01

@@ -5,9 +5,9 @@
 #include "ApplicationTitle.h"
 #include "ErrorText.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
-
-#include <exception>
+#include <QMetaObject>
 
 namespace platform {
 
@@ -32,6 +32,19 @@ void showCurrentException() {
     } catch (...) {
         showErrorBox(QStringLiteral("Unknown exception"));
     }
+}
+
+void showExceptionLater(std::exception_ptr exception) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [exception] {
+            try {
+                std::rethrow_exception(exception);
+            } catch (...) {
+                showCurrentException();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace platform

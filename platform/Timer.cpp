@@ -24,7 +24,9 @@ void Timer::timerEvent(QTimerEvent *event) {
     try {
         emit fired(this);
     } catch (...) {
-        showCurrentException();
+        // A timer is not delivered again while its own event is being handled, so the box waits
+        // until this event is over; the timer then keeps ticking while the box is open.
+        showExceptionLater(std::current_exception());
     }
 }
 

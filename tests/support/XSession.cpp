@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +22,8 @@ namespace {
 pid_t spawn(const QStringList &command, int keepFd = -1) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // Even when the test itself dies, nothing it started outlives it.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::setpgid(0, 0);
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
@@ -65,6 +68,7 @@ XSession::XSession(const Options &options) {
         qFatal("XSession: no pipe");
     const pid_t child = ::fork();
     if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(pipeFds[0]);
         ::dup2(pipeFds[1], 1);
         const int null = ::open("/dev/null", O_RDWR);
@@ -96,14 +100,17 @@ XSession::XSession(const Options &options) {
 
     setDpi(options.dpi);
     m_windowManager = spawn({QStringLiteral("openbox"), QStringLiteral("--sm-disable")});
+    // openbox names itself on the root window first and lists its clients once it manages
+    // windows; a window mapped before that may never be framed.
     QDeadlineTimer deadline(10000);
-    while (!run({QStringLiteral("xprop"), QStringLiteral("-root"),
-                 QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QStringLiteral("window id"))) {
+    while (
+        !run({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")})
+             .contains(QStringLiteral("window id"))) {
         if (deadline.hasExpired())
             qFatal("XSession: openbox did not start");
         QThread::msleep(20);
     }
+    QThread::msleep(100);
 }
 
 XSession::~XSession() {

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+// The date field of the main window and its drop-down month calendar.
+#include "app/Unit1.h"
+#include "calendar/DateTimePicker.h"
+#include "picture/ImageControl.h"
+#include "platform/DateTimeValue.h"
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QTest>
+
+using namespace platform::datetimevalue;
+using testsupport::pollUntil;
+
+class TestDateField : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        m_form = new TForm1;
+        m_field = m_form->DateTimePicker1;
+    }
+    void cleanup() {
+        delete m_form;
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void startsAtTheDesignValue() {
+        QCOMPARE(dateOf(m_field->value()), QDate(2000, 7, 2));
+        QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
+        QCOMPARE(m_field->text(), QStringLiteral("Sunday, July 2, 2000"));
+        QCOMPARE(m_field->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(m_field->maximumDate(), QDate(2050, 1, 1));
+        QVERIFY(m_field->calendarPopup());
+        QCOMPARE(m_field->height(), 21);
+        QCOMPARE(m_field->font().pixelSize(), 11);
+        QVERIFY(m_field->toolTip().isEmpty());
+        QVERIFY(m_field->focusPolicy() & Qt::TabFocus);
+    }
+
+    void longDateFormatOfTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US") << "en_US"
+                               << "Sunday, July 2, 2000";
+        QTest::newRow("en_GB") << "en_GB"
+                               << "Sunday, 2 July 2000";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "Sonntag, 2. Juli 2000";
+    }
+    void longDateFormatOfTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        // The field follows a change of the regional settings as the application announces it.
+        QLocale::setDefault(QLocale(locale));
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        QCOMPARE(m_field->text(), text);
+        QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
+    }
+
+    void keysChangeOnePartAndKeepTheTimeOfDay() {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(QApplication::focusWidget(), m_field);
+        QTest::keyClick(m_field, Qt::Key_Up);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 3));
+        QCOMPARE(dateOf(m_field->value()), QDate(2000, 7, 3));
+        QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
+        // A whole date typed as text is not taken as one.
+        QTest::keyClicks(m_field, QStringLiteral("1/1/2001"));
+        QVERIFY(m_field->date() != QDate(2001, 1, 1));
+    }
+
+    void limitsAreWholeDaysAndMoveTheValue() {
+        m_field->setValue(1.75);
+        QCOMPARE(dateOf(m_field->value()), QDate(1900, 1, 1));
+        QCOMPARE(timeOf(m_field->value()), QTime(18, 0));
+        m_field->setValue(54789.5);
+        QCOMPARE(dateOf(m_field->value()), QDate(2050, 1, 1));
+        m_field->setValue(54790.25);
+        QCOMPARE(dateOf(m_field->value()), QDate(2050, 1, 1));
+        QCOMPARE(timeOf(m_field->value()), QTime(6, 0));
+    }
+
+    void calendarStopsAtTheRange() {
+        QCalendarWidget *calendar = m_field->calendarWidget();
+        QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(calendar->maximumDate(), QDate(2050, 1, 1));
+        calendar->setCurrentPage(1900, 1);
+        calendar->showPreviousMonth();
+        QCOMPARE(calendar->monthShown(), 1);
+        QCOMPARE(calendar->yearShown(), 1900);
+        calendar->setCurrentPage(2050, 1);
+        calendar->showNextMonth();
+        QCOMPARE(calendar->monthShown(), 1);
+        QCOMPARE(calendar->yearShown(), 2050);
+        calendar->setSelectedDate(QDate(2050, 1, 1));
+        QCOMPARE(calendar->selectedDate(), QDate(2050, 1, 1));
+    }
+
+    void calendarOpensBelowAlignedLeftAndPickingChangesOnlyTheField() {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        const QString titleBefore = m_form->windowTitle();
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QCalendarWidget *calendar = m_field->calendarWidget();
+        QWidget *popup = calendar->window();
+        QVERIFY(pollUntil([&] { return popup->isVisible(); }, 5000));
+        // Its top edge lies on the field's bottom edge, as the toolkit's drop-downs do.
+        const QPoint fieldBottomLeft = m_field->mapToGlobal(QPoint(0, m_field->height() - 1));
+        QCOMPARE(popup->geometry().left(), fieldBottomLeft.x());
+        QCOMPARE(popup->geometry().top(), fieldBottomLeft.y());
+
+        calendar->setSelectedDate(QDate(2000, 7, 20));
+        emit calendar->activated(QDate(2000, 7, 20));
+        QVERIFY(pollUntil([&] { return !popup->isVisible(); }, 5000));
+        QCOMPARE(dateOf(m_field->value()), QDate(2000, 7, 20));
+        QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
+        QCOMPARE(m_field->text(), QStringLiteral("Thursday, July 20, 2000"));
+        QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
+        QVERIFY(m_form->windowTitle().startsWith(titleBefore.left(15)));
+    }
+
+    void calendarColoursAreFixedAtCreation() {
+        const QPalette desktop = QGuiApplication::palette();
+        const QPalette calendar = m_field->calendarWidget()->palette();
+        QCOMPARE(calendar.color(QPalette::Window), desktop.color(QPalette::Base));
+        QCOMPARE(calendar.color(QPalette::Text), desktop.color(QPalette::Text));
+        QCOMPARE(calendar.color(QPalette::Highlight), desktop.color(QPalette::Highlight));
+        QCOMPARE(calendar.color(QPalette::HighlightedText), QColor(Qt::white));
+        QCOMPARE(calendar.color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(calendar.color(QPalette::Disabled, QPalette::Text),
+                 desktop.color(QPalette::Disabled, QPalette::WindowText));
+
+        QPalette changed = desktop;
+        changed.setColor(QPalette::Highlight, QColor(10, 200, 10));
+        changed.setColor(QPalette::Base, QColor(30, 30, 30));
+        QApplication::setPalette(changed);
+        QCOMPARE(m_field->calendarWidget()->palette().color(QPalette::Highlight),
+                 desktop.color(QPalette::Highlight));
+        QCOMPARE(m_field->calendarWidget()->palette().color(QPalette::Window),
+                 desktop.color(QPalette::Base));
+        QApplication::setPalette(desktop);
+    }
+
+private:
+    TForm1 *m_form = nullptr;
+    calendar::DateTimePicker *m_field = nullptr;
+};
+
+XSESSION_TEST_MAIN(TestDateField, 96)
+#include "tst_datefield.moc"

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// The main window in this process, on a private X server with openbox, at 96 pixels per inch.
+#include "app/Unit1.h"
+#include "calendar/DateTimePicker.h"
+#include "picture/ImageControl.h"
+#include "platform/Timer.h"
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using testsupport::pollUntil;
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_form = new TForm1;
+        m_activations = new QSignalSpy(m_form, &platform::Form::activated);
+    }
+    void cleanup() {
+        delete m_activations;
+        delete m_form;
+    }
+
+    void designAtNinetySixDpi() {
+        QCOMPARE(m_form->size(), QSize(204, 188));
+        QCOMPARE(m_form->pos(), QPoint(425, 250));
+        QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
+        QCOMPARE(m_form->DateTimePicker1->geometry(), QRect(3, 6, 198, 21));
+        QCOMPARE(m_form->font().pixelSize(), 11);
+        QCOMPARE(QFontMetrics(m_form->font()).height(), 13);
+        QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0, 0, 128));
+        QVERIFY(m_form->windowTitle().isEmpty());
+        QVERIFY(m_form->toolTip().isEmpty());
+    }
+
+    void childrenInDesignOrder() {
+        const QObjectList children = m_form->children();
+        const auto position = [&children](QObject *child) {
+            return children.indexOf(child);
+        };
+        QVERIFY(position(m_form->Image1) >= 0);
+        QVERIFY(position(m_form->Image1) < position(m_form->DateTimePicker1));
+        QVERIFY(position(m_form->DateTimePicker1) < position(m_form->Timer1));
+        QCOMPARE(m_form->Timer1->interval(), 500);
+        QVERIFY(m_form->Timer1->isActive()); // counting before the window is shown
+        QCOMPARE(m_form->Image1->focusPolicy(), Qt::NoFocus);
+    }
+
+    void firstActivationFocusesTheDateFieldAndWritesTheTitle() {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(m_activations->count(), 1);
+        QCOMPARE(m_activations->first().first().value<QObject *>(), m_form);
+        QCOMPARE(QApplication::focusWidget(), m_form->DateTimePicker1);
+        QVERIFY(m_form->windowTitle().startsWith(QString(15, u' ')));
+        QVERIFY(m_form->windowTitle().at(15) != u' ');
+    }
+
+    void minimisingAndRestoringDoNotActivateAgain() {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        m_form->showMinimized();
+        QVERIFY(pollUntil([&] { return !m_form->isActiveWindow(); }, 5000));
+        m_form->showNormal();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(m_activations->count(), 1);
+        QCOMPARE(QApplication::focusWidget(), m_form->DateTimePicker1);
+    }
+
+    void focusBackFromAnotherFormActivatesAgain() {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        platform::Form other;
+        other.setDesignClientSize(QSize(100, 100));
+        other.scaleToDisplay();
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(m_activations->count(), 2);
+    }
+
+    void maximisingKeepsTheChildrenAtTheTopLeft() {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        m_form->showMaximized();
+        QVERIFY(pollUntil([&] { return m_form->width() > 600 && m_form->height() > 600; }, 5000));
+        QTest::qWait(100); // the fixed-size check runs after the resize; it must leave this alone
+        QVERIFY(m_form->width() > 600);
+        QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
+        QCOMPARE(m_form->DateTimePicker1->geometry(), QRect(3, 6, 198, 21));
+        m_form->showNormal();
+        QVERIFY(pollUntil([&] { return m_form->size() == QSize(204, 188); }, 5000));
+    }
+
+    void otherSizeChangesAreUndone() {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        m_form->resize(300, 300);
+        QVERIFY(pollUntil([&] { return m_form->size() == QSize(204, 188); }, 5000));
+        QTest::qWait(100);
+        QCOMPARE(m_form->size(), QSize(204, 188));
+    }
+
+private:
+    TForm1 *m_form = nullptr;
+    QSignalSpy *m_activations = nullptr;
+};
+
+XSESSION_TEST_MAIN(TestForm1, 96)
+#include "tst_form1.moc"

@@ -44,20 +44,20 @@ bool Program::start() {
     if (!m_process.waitForStarted(5000))
         return false;
     const QString pid = QString::number(m_process.processId());
-    return waitFor(
-        [&] {
-            const QStringList found =
-                run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--pid"),
-                     pid, QStringLiteral("--class"), QStringLiteral("Project1")})
-                    .split(u'\n', Qt::SkipEmptyParts);
-            for (const QString &id : found) {
-                m_window = id;
-                if (!wmState().isEmpty())
-                    return true;
-            }
-            return false;
-        },
-        10000);
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        const QStringList found =
+            run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--pid"), pid,
+                 QStringLiteral("--class"), QStringLiteral("Project1")})
+                .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &id : found) {
+            m_window = id;
+            if (!wmState().isEmpty())
+                return true;
+        }
+        m_process.waitForFinished(20);
+    }
+    return false;
 }
 
 QString Program::property(const QString &name) const {
@@ -109,7 +109,7 @@ QPoint Program::outerTopLeft() const {
 }
 
 int Program::waitForExit(int timeoutMs) {
-    if (!m_process.waitForFinished(timeoutMs))
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(timeoutMs))
         return -1;
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }

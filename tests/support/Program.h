@@ -21,6 +21,8 @@ public:
 
     static QString path();
 
+    void setWorkingDirectory(const QString &path) { m_process.setWorkingDirectory(path); }
+
     // Starts it and waits for its window; false when no window came.
     bool start();
     QString window() const { return m_window; }

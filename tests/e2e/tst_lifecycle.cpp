@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// How the program starts, as a launcher asks, and how it ends.
+#include "tests/support/Processes.h"
+#include "tests/support/Program.h"
+#include "tests/support/Screen.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace testsupport;
+
+namespace {
+
+const QColor navy(0, 0, 128);
+
+QProcessEnvironment environmentWith(const QString &name, const QString &value) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (value.isNull())
+        environment.remove(name);
+    else
+        environment.insert(name, value);
+    return environment;
+}
+
+} // namespace
+
+class TestLifecycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsMaximized() {
+        Program program({QStringLiteral("-maximized")});
+        QVERIFY(program.start());
+        QVERIFY(Program::waitFor([&] {
+            return program.property(QStringLiteral("_NET_WM_STATE"))
+                .contains(QStringLiteral("MAXIMIZED_HORZ"));
+        }));
+        QVERIFY(Program::waitFor([&] { return program.clientGeometry().width() > 600; }));
+        const QRect client = program.clientGeometry();
+        QImage shot;
+        QVERIFY(Program::waitFor([&] {
+            shot = grabScreen().copy(client);
+            return shot.pixelColor(100, 100) != navy;
+        }));
+        // The children stay at the top left; the rest is navy.
+        QCOMPARE(boundsOfNot(shot, QRect(0, 0, client.width(), client.height()), navy),
+                 QRect(3, 6, 198, 173));
+    }
+
+    void startsMinimizedWithoutActivation() {
+        Program program({QStringLiteral("-iconic")});
+        QVERIFY(program.start());
+        QCOMPARE(program.wmState(), QStringLiteral("Iconic"));
+        QVERIFY(
+            program.property(QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("HIDDEN")));
+        // The timer writes the title before the window is ever activated.
+        QVERIFY(Program::waitFor([&] { return program.title().startsWith(QString(15, u' ')); }));
+        // openbox names an iconic window active when it is the only one; the input focus tells.
+        const QString focus =
+            run({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).trimmed();
+        QVERIFY(focus != program.window());
+        // The taskbar entry shows the application title, not the clock.
+        QCOMPARE(program.property(QStringLiteral("_NET_WM_ICON_NAME")),
+                 QStringLiteral("\"Project1\""));
+
+        // Restored by the user: shown normally, at its place, with the focus in the date field.
+        program.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+        QVERIFY(Program::waitFor([&] { return program.wmState() == QStringLiteral("Normal"); }));
+        // openbox animates the restore; the window ends at its place.
+        QVERIFY(Program::waitFor([&] { return program.outerTopLeft() == QPoint(425, 250); }));
+        QCOMPARE(program.clientGeometry().size(), QSize(204, 188));
+        const QRect client = program.clientGeometry();
+        const QRect field(client.left() + 3, client.top() + 6, 198, 21);
+        QImage before;
+        QVERIFY(Program::waitFor([&] {
+            before = grabScreen().copy(field);
+            return before.pixelColor(100, 10) != navy;
+        }));
+        QTest::qWait(100);
+        before = grabScreen().copy(field);
+        program.xdotool({QStringLiteral("key"), QStringLiteral("Up")});
+        QVERIFY(Program::waitFor([&] { return grabScreen().copy(field) != before; }));
+    }
+
+    void closingEndsWithStatusZero_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close button") << "button";
+        QTest::newRow("keyboard shortcut") << "alt+F4";
+        QTest::newRow("window menu") << "menu";
+        QTest::newRow("task bar") << "taskbar";
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("SIGHUP") << "SIGHUP";
+        QTest::newRow("SIGINT") << "SIGINT";
+    }
+    void closingEndsWithStatusZero() {
+        QFETCH(QString, how);
+        QTemporaryDir workingDir;
+        Program program;
+        program.setWorkingDirectory(workingDir.path());
+        QVERIFY(program.start());
+        program.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+        if (how == u"button") {
+            // openbox puts the close button at the right end of the title bar.
+            const QRect client = program.clientGeometry();
+            const QMargins frame = program.frameExtents();
+            program.xdotool({QStringLiteral("mousemove"), QString::number(client.right() - 6),
+                             QString::number(client.top() - frame.top() / 2),
+                             QStringLiteral("click"), QStringLiteral("1")});
+        } else if (how == u"alt+F4") {
+            program.xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        } else if (how == u"menu") {
+            program.xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+            QTest::qWait(300);
+            program.xdotool({QStringLiteral("key"), QStringLiteral("c")});
+        } else if (how == u"taskbar") {
+            run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-c"),
+                 program.window()});
+        } else {
+            const int signal = how == u"SIGTERM" ? SIGTERM : how == u"SIGHUP" ? SIGHUP : SIGINT;
+            ::kill(pid_t(program.pid()), signal);
+        }
+        QCOMPARE(program.waitForExit(), 0);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(QDir(workingDir.path()).isEmpty(), "nothing left behind on disk");
+    }
+
+    void noDisplayEndsWithStatusOne_data() {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("unset") << QString();
+        QTest::newRow("no such display") << ":4711";
+        QTest::newRow("garbage") << "not a display";
+    }
+    void noDisplayEndsWithStatusOne() {
+        QFETCH(QString, display);
+        Program program({}, environmentWith(QStringLiteral("DISPLAY"), display));
+        QVERIFY(!program.start());
+        QCOMPARE(program.waitForExit(), 1);
+        const QStringList lines = program.standardError().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(QStringLiteral("Project1: cannot open the display")),
+                 qPrintable(lines.first()));
+    }
+};
+
+XSESSION_TEST_MAIN(TestLifecycle, 96)
+#include "tst_lifecycle.moc"

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// The running program at 96 pixels per inch, as a person sees it.
+#include "tests/support/Processes.h"
+#include "tests/support/Program.h"
+#include "tests/support/Screen.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+const QColor navy(0, 0, 128);
+
+QProcessEnvironment environmentWithLang(const QString &lang) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_TIME"));
+    environment.insert(QStringLiteral("LANG"), lang);
+    return environment;
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        m_program = new Program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+        QVERIFY(m_program->start());
+        QVERIFY(Program::waitFor([&] { return m_program->title().trimmed().size() > 0; }));
+    }
+    void cleanupTestCase() { delete m_program; }
+
+    void placedExactlyAndSizedAsDesigned() {
+        QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
+        QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
+    }
+
+    void pictureFillsItsFrameWithNavyAround() {
+        const QRect client = m_program->clientGeometry();
+        QImage shot;
+        // The picture is decoded at its first paint; wait until it shows.
+        QVERIFY(Program::waitFor([&] {
+            shot = grabScreen().copy(client);
+            return shot.pixelColor(100, 100) != navy;
+        }));
+        const QRect below(0, 27, 204, 188 - 27);
+        QCOMPARE(boundsOfNot(shot, below, navy), QRect(7, 27, 189, 152));
+        QVERIFY2(allPixels(shot, QRect(0, 27, 7, 161), navy), "7-pixel strip on the left");
+        QVERIFY2(allPixels(shot, QRect(196, 27, 8, 161), navy), "8-pixel strip on the right");
+        QVERIFY2(allPixels(shot, QRect(0, 179, 204, 9), navy), "9-pixel strip below");
+        // The date field across the top, 21 pixels high from row 6.
+        QCOMPARE(boundsOfNot(shot, QRect(0, 0, 204, 27), navy), QRect(3, 6, 198, 21));
+        // The pink ground of the picture is at its corner, unblurred.
+        const QColor corner = shot.pixelColor(8, 28);
+        QVERIFY(qAbs(corner.red() - 145) < 10 && qAbs(corner.green() - 56) < 10);
+    }
+
+    void titleIsFifteenSpacesAndTheTime() {
+        static const QRegularExpression time(
+            QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$"));
+        QVERIFY2(time.match(m_program->title()).hasMatch(), qPrintable(m_program->title()));
+        // And it ticks.
+        const QString first = m_program->title();
+        QVERIFY(Program::waitFor([&] { return m_program->title() != first; }, 2500));
+    }
+
+    void taskBarEntryAndIcon() {
+        QCOMPARE(m_program->property(QStringLiteral("WM_CLASS")),
+                 QStringLiteral("\"Project1\", \"Project1\""));
+        QCOMPARE(m_program->property(QStringLiteral("_NET_WM_ICON_NAME")),
+                 QStringLiteral("\"Project1\""));
+        QCOMPARE(m_program->property(QStringLiteral("WM_ICON_NAME")),
+                 QStringLiteral("\"Project1\""));
+        const QString icon = run({QStringLiteral("xprop"), QStringLiteral("-id"),
+                                  m_program->window(), QStringLiteral("_NET_WM_ICON")});
+        QVERIFY(icon.contains(QStringLiteral("Icon (32 x 32)")));
+        QVERIFY(icon.contains(QStringLiteral("Icon (16 x 16)")));
+    }
+
+    void smileyInTheTitleBar() {
+        // openbox draws the window icon at the left of the title bar: yellow with black.
+        const QRect client = m_program->clientGeometry();
+        const QMargins frame = m_program->frameExtents();
+        const QImage bar =
+            grabScreen().copy(client.left(), client.top() - frame.top(), 40, frame.top());
+        int yellow = 0, black = 0;
+        for (int y = 0; y < bar.height(); ++y)
+            for (int x = 0; x < bar.width(); ++x) {
+                const QColor c = bar.pixelColor(x, y);
+                yellow += c.red() > 200 && c.green() > 200 && c.blue() < 80;
+                black += c.red() < 40 && c.green() < 40 && c.blue() < 40;
+            }
+        QVERIFY2(yellow > 40, "a yellow face");
+        QVERIFY2(black > 10, "black outline, eyes and mouth");
+    }
+
+    void draggingTheFrameLeavesTheSize() {
+        const QRect client = m_program->clientGeometry();
+        const QMargins frame = m_program->frameExtents();
+        // openbox's bottom-right grip, in the frame below the client.
+        const QPoint grip(client.right() + frame.right() - 2, client.bottom() + frame.bottom());
+        m_program->xdotool({QStringLiteral("mousemove"), QString::number(grip.x()),
+                            QString::number(grip.y()), QStringLiteral("mousedown"),
+                            QStringLiteral("1")});
+        QTest::qWait(100);
+        m_program->xdotool({QStringLiteral("mousemove"), QString::number(grip.x() + 80),
+                            QString::number(grip.y() + 60)});
+        QTest::qWait(100);
+        m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QVERIFY(Program::waitFor(
+            [&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
+        QTest::qWait(200);
+        QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
+        QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
+
+        m_program->xdotool({QStringLiteral("windowsize"), m_program->window(),
+                            QStringLiteral("400"), QStringLiteral("300")});
+        QTest::qWait(200);
+        QVERIFY(Program::waitFor(
+            [&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
+    }
+
+    void focusIsInTheDateField() {
+        // The key goes to the focused control and changes one part of the date.
+        const QRect client = m_program->clientGeometry();
+        const QRect field(client.left() + 3, client.top() + 6, 198, 21);
+        const QImage before = grabScreen().copy(field);
+        m_program->xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program->window()});
+        m_program->xdotool({QStringLiteral("key"), QStringLiteral("Up")});
+        QVERIFY(Program::waitFor([&] { return grabScreen().copy(field) != before; }));
+        m_program->xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+        QVERIFY(Program::waitFor([&] { return grabScreen().copy(field) == before; }));
+    }
+
+private:
+    Program *m_program = nullptr;
+};
+
+XSESSION_TEST_MAIN(TestProgram, 96)
+#include "tst_program.moc"

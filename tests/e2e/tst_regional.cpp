@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The title follows the user's regional settings, at start and while the program runs.
+#include "tests/support/Processes.h"
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
+const QString twelveHourFallback = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [ap]m$");
+const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
+const QString german = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
+
+QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTime,
+                                      const QString &lang) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const auto set = [&environment](const QString &name, const QString &value) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    };
+    set(QStringLiteral("LC_ALL"), lcAll);
+    set(QStringLiteral("LC_TIME"), lcTime);
+    set(QStringLiteral("LANG"), lang);
+    return environment;
+}
+
+bool titleMatches(const Program &program, const QString &pattern, int timeoutMs = 1000) {
+    const QRegularExpression expression(pattern);
+    return Program::waitFor([&] { return expression.match(program.title()).hasMatch(); },
+                            timeoutMs);
+}
+
+} // namespace
+
+class TestRegional : public QObject {
+    Q_OBJECT
+
+private slots:
+    void atStart_data() {
+        QTest::addColumn<QString>("lcAll");
+        QTest::addColumn<QString>("lcTime");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("en_US") << ""
+                               << ""
+                               << "en_US.UTF-8" << twelveHour;
+        QTest::newRow("fi_FI") << ""
+                               << ""
+                               << "fi_FI.UTF-8" << finnish;
+        QTest::newRow("LC_TIME over LANG") << ""
+                                           << "de_DE.UTF-8"
+                                           << "en_US.UTF-8" << german;
+        QTest::newRow("LC_ALL over LC_TIME") << "fi_FI.UTF-8"
+                                             << "de_DE.UTF-8"
+                                             << "en_US.UTF-8" << finnish;
+        QTest::newRow("unknown name") << ""
+                                      << ""
+                                      << "xx_YY.UTF-8" << twelveHourFallback;
+    }
+    void atStart() {
+        QFETCH(QString, lcAll);
+        QFETCH(QString, lcTime);
+        QFETCH(QString, lang);
+        QFETCH(QString, pattern);
+        QFile::remove(userLocaleConf());
+        Program program({}, localeEnvironment(lcAll, lcTime, lang));
+        QVERIFY(program.start());
+        QVERIFY2(titleMatches(program, pattern, 3000), qPrintable(program.title()));
+    }
+
+    void followsTheUserLocaleFileWhileRunning() {
+        QFile::remove(userLocaleConf());
+        Program program({}, localeEnvironment({}, {}, QStringLiteral("en_US.UTF-8")));
+        QVERIFY(program.start());
+        QVERIFY(titleMatches(program, twelveHour, 3000));
+
+        write("LANG=en_US.UTF-8\nLC_TIME=fi_FI.UTF-8\n");
+        QVERIFY2(titleMatches(program, finnish), qPrintable(program.title()));
+
+        // Replaced as editors and localectl do, by renaming a new file over it.
+        QSaveFile file(userLocaleConf());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("LANG=de_DE.UTF-8\n");
+        QVERIFY(file.commit());
+        QVERIFY2(titleMatches(program, german), qPrintable(program.title()));
+
+        write("LC_TIME=xx_YY.UTF-8\n");
+        QVERIFY2(titleMatches(program, twelveHourFallback), qPrintable(program.title()));
+
+        if (QFile::exists(QStringLiteral("/etc/locale.conf")))
+            QSKIP(
+                "this machine has a system locale file, which a vanished user file falls back to");
+        // Gone, empty, garbage or a directory: the locale the program started with.
+        QVERIFY(QFile::remove(userLocaleConf()));
+        QVERIFY2(titleMatches(program, twelveHour), qPrintable(program.title()));
+        write("LC_TIME=fi_FI.UTF-8\n");
+        QVERIFY(titleMatches(program, finnish));
+        write("\x01\x02 garbage ===\n");
+        QVERIFY2(titleMatches(program, twelveHour), qPrintable(program.title()));
+        QVERIFY(QFile::remove(userLocaleConf()));
+        QVERIFY(QDir().mkdir(userLocaleConf()));
+        write("LC_TIME=fi_FI.UTF-8\n", QDir(QDir::tempPath()).filePath(QStringLiteral("unused")));
+        QVERIFY(titleMatches(program, twelveHour));
+        QVERIFY(QDir().rmdir(userLocaleConf()));
+        write("LC_TIME=fi_FI.UTF-8\n");
+        QVERIFY2(titleMatches(program, finnish), "the clock goes on after all that");
+        QFile::remove(userLocaleConf());
+    }
+
+private:
+    static QString userLocaleConf() {
+        return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
+    }
+
+    static void write(const QByteArray &contents, const QString &path = userLocaleConf()) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(contents);
+    }
+};
+
+XSESSION_TEST_MAIN(TestRegional, 96)
+#include "tst_regional.moc"

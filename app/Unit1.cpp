@@ -62,6 +62,7 @@ TForm1::TForm1(QWidget *parent)
     Image1->setGeometry(image1::bounds);
     Image1->setJpeg(builtInPicture());
     Image1->setStretch(image1::stretch);
+    Image1->setHint(image1::hint.toString());
 
     DateTimePicker1 = new calendar::DateTimePicker(this);
     DateTimePicker1->move(datetimepicker1::topLeft);

@@ -3,6 +3,7 @@
 
 #include "JpegDecoder.h"
 #include "Stretch.h"
+#include "ToolTipController.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -30,6 +31,11 @@ void ImageControl::setJpeg(const QByteArray &stream) {
     m_stream = stream;
     m_decoded = QImage();
     update();
+}
+
+void ImageControl::setHint(const QString &text) {
+    delete m_hint;
+    m_hint = new ToolTipController(this, text);
 }
 
 void ImageControl::paintEvent(QPaintEvent *) {

@@ -7,6 +7,8 @@
 
 namespace picture {
 
+class ToolTipController;
+
 // Shows a JPEG picture stretched to fill the control. The stream is decoded at the first paint and
 // the decoded image is kept for every later one. Takes no focus and has no click action.
 class ImageControl : public QWidget {
@@ -17,6 +19,9 @@ public:
 
     void setJpeg(const QByteArray &stream);
     void setStretch(bool stretch) { m_stretch = stretch; }
+    // Shows the text as this control's tooltip, even when its window shows none.
+    void setHint(const QString &text);
+    const ToolTipController *hint() const { return m_hint; }
 
     // Empty until the first paint.
     const QImage &decodedImage() const { return m_decoded; }
@@ -28,6 +33,7 @@ private:
     QByteArray m_stream;
     QImage m_decoded;
     bool m_stretch = false;
+    ToolTipController *m_hint = nullptr;
 };
 
 } // namespace picture

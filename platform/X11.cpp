@@ -2,6 +2,7 @@
 #include "X11.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <cstdlib>
@@ -63,6 +64,34 @@ std::optional<int> pointerShapeBottom() {
             }
     std::free(reply);
     return bottom;
+}
+
+int cursorSize() {
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("XCURSOR_SIZE", &ok);
+    if (ok && fromEnvironment > 0)
+        return fromEnvironment;
+    if (xcb_connection_t *c = connection()) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const auto cookie = xcb_get_property(c, false, root, XCB_ATOM_RESOURCE_MANAGER,
+                                             XCB_ATOM_STRING, 0, 64 * 1024);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+        if (reply) {
+            const QByteArray resources(static_cast<const char *>(xcb_get_property_value(reply)),
+                                       xcb_get_property_value_length(reply));
+            std::free(reply);
+            for (const QByteArray &line : resources.split('\n')) {
+                if (line.startsWith("Xcursor.size:")) {
+                    const int size = line.mid(13).trimmed().toInt(&ok);
+                    if (ok && size > 0)
+                        return size;
+                }
+            }
+        }
+    }
+    const QScreen *screen = qGuiApp ? qGuiApp->primaryScreen() : nullptr;
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return qRound(dpi * 16 / 72);
 }
 
 } // namespace platform::x11

@@ -46,10 +46,10 @@ bool Program::start() {
     const QString pid = QString::number(m_process.processId());
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        const QStringList found =
-            run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--pid"), pid,
-                 QStringLiteral("--class"), QStringLiteral("Project1")})
-                .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList found = run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                       QStringLiteral("--all"), QStringLiteral("--pid"), pid,
+                                       QStringLiteral("--class"), QStringLiteral("Project1")})
+                                      .split(u'\n', Qt::SkipEmptyParts);
         for (const QString &id : found) {
             m_window = id;
             if (!wmState().isEmpty())

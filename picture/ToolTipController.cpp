@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "ToolTipController.h"
+
+#include "ToolTipPlacement.h"
+#include "platform/X11.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace picture {
+
+ToolTipController::ToolTipController(QWidget *control, const QString &text)
+    : QObject(control)
+    , m_control(control)
+    , m_window(text) {
+    m_clock.start();
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ToolTipController::onDeadline);
+    m_control->setMouseTracking(true);
+    m_control->installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+bool ToolTipController::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (watched == m_control) {
+            m_timing.pointerMovedOverPicture(m_clock.elapsed());
+            schedule();
+        }
+        break;
+    case QEvent::Leave:
+        // Onto the window's background, the date field, or off the program's windows.
+        if (watched == m_control)
+            dismiss();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ApplicationActivate:
+    case QEvent::ApplicationDeactivate:
+        dismiss();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void ToolTipController::dismiss() {
+    if (m_timing.dismiss() == ToolTipTiming::Action::Hide)
+        m_window.hide();
+    schedule();
+}
+
+void ToolTipController::onDeadline() {
+    const bool overControl = QApplication::widgetAt(QCursor::pos()) == m_control;
+    const bool active = QApplication::activeWindow() != nullptr;
+    switch (m_timing.deadlineReached(m_clock.elapsed(), overControl, active)) {
+    case ToolTipTiming::Action::Show:
+        show();
+        break;
+    case ToolTipTiming::Action::Hide:
+        m_window.hide();
+        break;
+    case ToolTipTiming::Action::None:
+        break;
+    }
+    schedule();
+}
+
+void ToolTipController::schedule() {
+    const std::optional<qint64> deadline = m_timing.nextDeadline();
+    if (!deadline) {
+        m_timer.stop();
+        return;
+    }
+    m_timer.start(int(std::max<qint64>(0, *deadline - m_clock.elapsed())));
+}
+
+void ToolTipController::show() {
+    const QPoint hotSpot = QCursor::pos();
+    QScreen *screen = QGuiApplication::screenAt(hotSpot);
+    if (!screen)
+        screen = m_control->screen();
+    const int shapeBottom =
+        platform::x11::pointerShapeBottom().value_or(platform::x11::cursorSize());
+    m_window.adjustSize();
+    m_window.move(toolTipPosition(hotSpot, shapeBottom, m_window.size(), screen->geometry()));
+    m_window.show();
+}
+
+} // namespace picture

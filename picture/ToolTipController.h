@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ToolTipTiming.h"
+#include "ToolTipWindow.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+namespace picture {
+
+// Shows a control's tooltip by the rules of ToolTipTiming: it watches the pointer over the control
+// and, program-wide, the keys, buttons, wheel and activation changes that dismiss it.
+class ToolTipController : public QObject {
+    Q_OBJECT
+
+public:
+    ToolTipController(QWidget *control, const QString &text);
+
+    const ToolTipWindow &window() const { return m_window; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void dismiss();
+    void onDeadline();
+    void schedule();
+    void show();
+
+    QWidget *m_control;
+    ToolTipWindow m_window;
+    ToolTipTiming m_timing;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+} // namespace picture

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QLabel>
+
+namespace picture {
+
+// A small box with a text in the desktop's tooltip look: the style's tooltip panel, in the
+// tooltip text and background colours.
+class ToolTipWindow : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ToolTipWindow(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace picture

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// The picture's tooltip on the running program: when it comes, where, and when it goes.
+#include "tests/support/Processes.h"
+#include "tests/support/Program.h"
+#include "tests/support/Screen.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolTip>
+
+using namespace testsupport;
+
+namespace {
+
+const QString hintText = QStringLiteral("Click Down Arrow Calendar");
+
+} // namespace
+
+class TestPictureHint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_program.start());
+        m_client = m_program.clientGeometry();
+        m_program.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program.window()});
+    }
+
+    void restingOnThePictureShowsTheHintThenItGoes() {
+        const QPoint pointer = m_client.topLeft() + QPoint(100, 100);
+        moveTo(pointer - QPoint(10, 10));
+        moveTo(pointer);
+        QElapsedTimer rested;
+        rested.start();
+        QVERIFY(Program::waitFor([&] { return !hint().isEmpty(); }, 3000));
+        const qint64 shownAfter = rested.elapsed();
+        QVERIFY2(shownAfter >= 450, qPrintable(QString::number(shownAfter)));
+
+        const QRect box = geometryOf(hint());
+        QCOMPARE(box.left(), pointer.x());
+        QVERIFY2(box.top() > pointer.y() && box.top() <= pointer.y() + 48,
+                 "below the pointer's shape");
+        // In the desktop's tooltip colours: mostly the tooltip background, with text on it.
+        const QImage shot = grabScreen().copy(box);
+        const QRgb base = QToolTip::palette().color(QPalette::ToolTipBase).rgb();
+        int basePixels = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                basePixels += shot.pixel(x, y) == base;
+        QVERIFY(basePixels > shot.width() * shot.height() / 2);
+        QVERIFY(basePixels < shot.width() * shot.height());
+
+        // Movement within the picture does not move it.
+        moveTo(pointer + QPoint(20, 5));
+        QTest::qWait(50);
+        QCOMPARE(geometryOf(hint()).topLeft(), box.topLeft());
+
+        QElapsedTimer shown;
+        shown.start();
+        QVERIFY(Program::waitFor([&] { return hint().isEmpty(); }, 5000));
+        QVERIFY2(shown.elapsed() > 1800, qPrintable(QString::number(shown.elapsed())));
+
+        // Moving within the picture does not bring it back ...
+        moveTo(pointer + QPoint(30, 10));
+        QTest::qWait(800);
+        QVERIFY(hint().isEmpty());
+        // ... a click does, after a movement and the wait.
+        m_program.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        moveTo(pointer + QPoint(31, 11));
+        QVERIFY(Program::waitFor([&] { return !hint().isEmpty(); }, 3000));
+        moveTo(m_client.topLeft() + QPoint(2, 100)); // onto the navy background
+        QVERIFY(Program::waitFor([&] { return hint().isEmpty(); }, 1000));
+    }
+
+    void noHintOverTheDateFieldOrTheBackground_data() {
+        QTest::addColumn<QPoint>("where");
+        QTest::newRow("date field") << QPoint(60, 15);
+        QTest::newRow("background") << QPoint(3, 120);
+    }
+    void noHintOverTheDateFieldOrTheBackground() {
+        QFETCH(QPoint, where);
+        moveTo(m_client.topLeft() + where);
+        moveTo(m_client.topLeft() + where + QPoint(1, 1));
+        QTest::qWait(900);
+        QVERIFY(hint().isEmpty());
+    }
+
+private:
+    void moveTo(const QPoint &point) {
+        m_program.xdotool(
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+    }
+
+    // The shown tooltip window, if any.
+    QString hint() const {
+        return run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--all"),
+                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(m_program.pid()), QStringLiteral("--name"), hintText})
+            .trimmed();
+    }
+
+    static QRect geometryOf(const QString &window) {
+        const QString out = run({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
+        const auto number = [&out](const char *label) {
+            return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)))
+                .match(out)
+                .captured(1)
+                .toInt();
+        };
+        return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                     number("Width"), number("Height"));
+    }
+
+    Program m_program;
+    QRect m_client;
+};
+
+XSESSION_TEST_MAIN(TestPictureHint, 96)
+#include "tst_picturehint.moc"

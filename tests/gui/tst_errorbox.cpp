@@ -4,6 +4,7 @@
 #include "platform/AbortException.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Form.h"
+#include "platform/Startup.h"
 #include "platform/Timer.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
@@ -115,6 +116,24 @@ private slots:
         QCOMPARE(text, QStringLiteral("Activation failed."));
         QVERIFY(pollUntil([] { return openBox() == nullptr; }, 5000));
         QVERIFY(form.isVisible());
+    }
+
+    void startupFailureShowsTheFatalBox() {
+        QString text, title;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, this, [&] {
+            if (QMessageBox *box = openBox()) {
+                text = box->text();
+                title = box->windowTitle();
+                box->buttons().first()->click();
+            }
+        });
+        reader.start(10);
+        QCOMPARE(platform::reportStartupFailure(QStringLiteral("Project1"),
+                                                QStringLiteral("Not enough timers available")),
+                 1);
+        QCOMPARE(text, QStringLiteral("Not enough timers available"));
+        QCOMPARE(title, QStringLiteral("Project1"));
     }
 
     void silentAbortShowsNothing() {

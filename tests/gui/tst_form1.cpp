@@ -100,6 +100,19 @@ private slots:
         QVERIFY(pollUntil([&] { return m_form->size() == QSize(204, 188); }, 5000));
     }
 
+    void pictureIsDecodedOnceAtTheFirstPaint() {
+        QVERIFY(m_form->Image1->decodedImage().isNull());
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QVERIFY(pollUntil([&] { return !m_form->Image1->decodedImage().isNull(); }, 5000));
+        QCOMPARE(m_form->Image1->decodedImage().size(), QSize(217, 200));
+        const qint64 decoded = m_form->Image1->decodedImage().cacheKey();
+        m_form->Image1->repaint();
+        m_form->update();
+        QTest::qWait(50);
+        QCOMPARE(m_form->Image1->decodedImage().cacheKey(), decoded);
+    }
+
     void otherSizeChangesAreUndone() {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));

@@ -2,6 +2,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/ErrorText.h"
 #include "platform/ShowRequest.h"
+#include "platform/Startup.h"
 
 #include <QTest>
 
@@ -108,6 +109,44 @@ private slots:
             remaining.append(QString::fromLocal8Bit(argv[size_t(i)]));
         QCOMPARE(remaining, left);
         QCOMPARE(argv[size_t(argc)], nullptr);
+    }
+
+    void environmentForTheToolkit_data() {
+        QTest::addColumn<QByteArray>("sessionType");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("platformBefore");
+        QTest::addColumn<QByteArray>("platformAfter");
+        QTest::newRow("X11 session")
+            << QByteArray("x11") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("Wayland session")
+            << QByteArray("wayland") << QByteArray() << QByteArray() << QByteArray("xcb");
+        QTest::newRow("Wayland display")
+            << QByteArray("tty") << QByteArray("wayland-0") << QByteArray() << QByteArray("xcb");
+        QTest::newRow("platform chosen by the user")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("wayland")
+            << QByteArray("wayland");
+    }
+    void environmentForTheToolkit() {
+        QFETCH(QByteArray, sessionType);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, platformBefore);
+        QFETCH(QByteArray, platformAfter);
+        const auto set = [](const char *name, const QByteArray &value) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("XDG_SESSION_TYPE", sessionType);
+        set("WAYLAND_DISPLAY", waylandDisplay);
+        set("QT_QPA_PLATFORM", platformBefore);
+        qputenv("QT_SCALE_FACTOR", "2");
+        qputenv("QT_SCREEN_SCALE_FACTORS", "1.5");
+        prepareEnvironment();
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), platformAfter);
+        QCOMPARE(qgetenv("QT_ENABLE_HIGHDPI_SCALING"), QByteArray("0"));
+        QVERIFY(!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
+        QVERIFY(!qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"));
     }
 };
 

@@ -57,12 +57,16 @@ TForm1::TForm1(QWidget *parent)
     icon.addFile(form1::iconSmall.toString(), QSize(16, 16));
     setWindowIcon(icon);
     connect(this, &platform::Form::activated, this, &TForm1::FormActivate);
+    setAccessibleName(form1::accessibleName.toString());
+    setAccessibleDescription(form1::accessibleDescription.toString());
 
     Image1 = new picture::ImageControl(this);
     Image1->setGeometry(image1::bounds);
     Image1->setJpeg(builtInPicture());
     Image1->setStretch(image1::stretch);
     Image1->setHint(image1::hint.toString());
+    Image1->setAccessibleName(image1::accessibleName.toString());
+    Image1->setAccessibleDescription(image1::hint.toString());
 
     DateTimePicker1 = new calendar::DateTimePicker(this);
     DateTimePicker1->move(datetimepicker1::topLeft);
@@ -72,6 +76,8 @@ TForm1::TForm1(QWidget *parent)
     DateTimePicker1->setMaximum(datetimepicker1::maximum);
     DateTimePicker1->setMinimum(datetimepicker1::minimum);
     DateTimePicker1->setCalendarColors(calendarColors(QGuiApplication::palette()));
+    DateTimePicker1->setAccessibleName(datetimepicker1::accessibleName.toString());
+    DateTimePicker1->setAccessibleDescription(datetimepicker1::accessibleDescription.toString());
 
     Timer1 = new platform::Timer(this);
     Timer1->setInterval(timer1::interval);

@@ -20,6 +20,9 @@ inline constexpr int fontHeight = -11;         // 8 points at 96 pixels per inch
 inline constexpr QStringView iconLarge = u":/smiley32.xpm";
 inline constexpr QStringView iconSmall = u":/smiley16.xpm";
 inline constexpr QStringView applicationIcon = u":/Project1.xpm";
+// What a screen reader names the window by; the title changes twice a second.
+inline constexpr QStringView accessibleName = u"Project1";
+inline constexpr QStringView accessibleDescription = u"The local time is in the title bar";
 } // namespace form1
 
 namespace image1 {
@@ -27,6 +30,7 @@ inline constexpr QRect bounds{7, 27, 189, 152};
 inline constexpr QStringView picture = u":/picture.jpg";
 inline constexpr bool stretch = true;
 inline constexpr QStringView hint = u"Click Down Arrow Calendar";
+inline constexpr QStringView accessibleName = u"Picture";
 } // namespace image1
 
 namespace datetimepicker1 {
@@ -36,6 +40,9 @@ inline constexpr int fontHeight = -11;
 inline constexpr double value = 36709.5292510995; // 2000-07-02 12:42:07.295
 inline constexpr double minimum = 2;              // 1900-01-01
 inline constexpr double maximum = 54789;          // 2050-01-01
+inline constexpr QStringView accessibleName = u"Date";
+inline constexpr QStringView accessibleDescription =
+    u"A date from 1900-01-01 to 2050-01-01; F4 opens the calendar";
 inline constexpr QColor calendarTitleText{255, 255, 255};
 inline constexpr QColor calendarMonthBackground{255, 255, 255};
 } // namespace datetimepicker1

@@ -13,7 +13,8 @@
 
 #include <exception>
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     platform::prepareEnvironment();
     const platform::ShowRequest showRequest = platform::takeShowRequest(argc, argv);
     if (const QString problem = platform::displayProblem(argc, argv); !problem.isEmpty())

@@ -20,18 +20,20 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-QByteArray builtInPicture() {
+QByteArray builtInPicture()
+{
     QFile file(design::image1::picture.toString());
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("The built-in picture is missing");
     return file.readAll();
 }
 
-calendar::CalendarColors calendarColors(const QPalette &palette) {
+calendar::CalendarColors calendarColors(const QPalette &palette)
+{
     // The desktop's named colours, as they are when the field is created.
     return {
-        palette.color(QPalette::Base),      // window
-        palette.color(QPalette::Text),      // window text
+        palette.color(QPalette::Base), // window
+        palette.color(QPalette::Text), // window text
         palette.color(QPalette::Highlight), // active caption
         design::datetimepicker1::calendarTitleText,
         design::datetimepicker1::calendarMonthBackground,
@@ -42,7 +44,8 @@ calendar::CalendarColors calendarColors(const QPalette &palette) {
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : platform::Form(parent) {
+    : platform::Form(parent)
+{
     using namespace design;
     setDesignPosition(form1::outerTopLeft);
     setDesignClientSize(form1::clientSize);
@@ -86,14 +89,17 @@ TForm1::TForm1(QWidget *parent)
     scaleToDisplay();
 }
 
-void TForm1::FormActivate(QObject *) {
+void TForm1::FormActivate(QObject *)
+{
     refreshTitle();
 }
 
-void TForm1::Timer1Timer(QObject *) {
+void TForm1::Timer1Timer(QObject *)
+{
     refreshTitle();
 }
 
-void TForm1::refreshTitle() {
+void TForm1::refreshTitle()
+{
     m_titleClock.refresh(*this, titleclock::formatSettings(), QTime::currentTime());
 }

@@ -16,7 +16,8 @@ class Timer;
 
 // The main window: the picture, the date field and the timer that keeps the local time in the
 // title.
-class TForm1 : public platform::Form {
+class TForm1 : public platform::Form
+{
     Q_OBJECT
 
 public:

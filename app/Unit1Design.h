@@ -16,7 +16,7 @@ namespace form1 {
 inline constexpr QPoint outerTopLeft{425, 250}; // not scaled, not moved to fit the screen
 inline constexpr QSize clientSize{204, 188};
 inline constexpr QColor background{0, 0, 128}; // navy
-inline constexpr int fontHeight = -11;         // 8 points at 96 pixels per inch
+inline constexpr int fontHeight = -11; // 8 points at 96 pixels per inch
 inline constexpr QStringView iconLarge = u":/smiley32.xpm";
 inline constexpr QStringView iconSmall = u":/smiley16.xpm";
 inline constexpr QStringView applicationIcon = u":/Project1.xpm";
@@ -38,11 +38,11 @@ inline constexpr QPoint topLeft{3, 6};
 inline constexpr int width = 198; // the height follows the font
 inline constexpr int fontHeight = -11;
 inline constexpr double value = 36709.5292510995; // 2000-07-02 12:42:07.295
-inline constexpr double minimum = 2;              // 1900-01-01
-inline constexpr double maximum = 54789;          // 2050-01-01
+inline constexpr double minimum = 2; // 1900-01-01
+inline constexpr double maximum = 54789; // 2050-01-01
 inline constexpr QStringView accessibleName = u"Date";
-inline constexpr QStringView accessibleDescription =
-    u"A date from 1900-01-01 to 2050-01-01; F4 opens the calendar";
+inline constexpr QStringView accessibleDescription
+    = u"A date from 1900-01-01 to 2050-01-01; F4 opens the calendar";
 inline constexpr QColor calendarTitleText{255, 255, 255};
 inline constexpr QColor calendarMonthBackground{255, 255, 255};
 } // namespace datetimepicker1

@@ -7,7 +7,8 @@ namespace calendar {
 
 using namespace platform::datetimevalue;
 
-double clampToRange(double value, double minimum, double maximum) {
+double clampToRange(double value, double minimum, double maximum)
+{
     const QDate day = dateOf(value);
     if (day < dateOf(minimum))
         return fromDateTime(dateOf(minimum), timeOf(value));

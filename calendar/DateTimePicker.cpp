@@ -25,7 +25,8 @@ constexpr int bordersInHeight = 8;
 using namespace platform::datetimevalue;
 
 DateTimePicker::DateTimePicker(QWidget *parent)
-    : QDateEdit(parent) {
+    : QDateEdit(parent)
+{
     // The drop-down arrow takes the place of spin buttons.
     setCalendarPopup(true);
     setTimeSpec(Qt::LocalTime);
@@ -39,24 +40,28 @@ DateTimePicker::DateTimePicker(QWidget *parent)
             &DateTimePicker::keepPageInRange);
 }
 
-void DateTimePicker::setValue(double value) {
+void DateTimePicker::setValue(double value)
+{
     m_value = clampToRange(value, m_minimum, m_maximum);
     showValue();
 }
 
-void DateTimePicker::setMinimum(double minimum) {
+void DateTimePicker::setMinimum(double minimum)
+{
     m_minimum = minimum;
     setMinimumDate(dateOf(minimum));
     setValue(m_value);
 }
 
-void DateTimePicker::setMaximum(double maximum) {
+void DateTimePicker::setMaximum(double maximum)
+{
     m_maximum = maximum;
     setMaximumDate(dateOf(maximum));
     setValue(m_value);
 }
 
-void DateTimePicker::setCalendarColors(const CalendarColors &colors) {
+void DateTimePicker::setCalendarColors(const CalendarColors &colors)
+{
     QCalendarWidget *calendar = calendarWidget();
     QPalette palette = calendar->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
@@ -78,11 +83,13 @@ void DateTimePicker::setCalendarColors(const CalendarColors &colors) {
         calendar->setWeekdayTextFormat(day, dayFormat);
 }
 
-int DateTimePicker::heightForFont() const {
+int DateTimePicker::heightForFont() const
+{
     return bordersInHeight * thinBorder + QFontMetrics(font()).height();
 }
 
-void DateTimePicker::changeEvent(QEvent *event) {
+void DateTimePicker::changeEvent(QEvent *event)
+{
     QDateEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         resize(width(), heightForFont());
@@ -90,10 +97,11 @@ void DateTimePicker::changeEvent(QEvent *event) {
         useLongDateFormat();
 }
 
-void DateTimePicker::keyPressEvent(QKeyEvent *event) {
+void DateTimePicker::keyPressEvent(QKeyEvent *event)
+{
     // The desktop's date fields open their calendar with F4 and with Alt+Down.
-    const bool opens = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) ||
-                       (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+    const bool opens = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
     if (opens && !calendarWidget()->isVisible()) {
         openCalendar();
         event->accept();
@@ -102,7 +110,8 @@ void DateTimePicker::keyPressEvent(QKeyEvent *event) {
     QDateEdit::keyPressEvent(event);
 }
 
-void DateTimePicker::openCalendar() {
+void DateTimePicker::openCalendar()
+{
     // The field opens its calendar only from a press on its arrow, at the right end.
     const QPointF arrow(width() - height() / 2.0, height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
@@ -110,7 +119,8 @@ void DateTimePicker::openCalendar() {
     mousePressEvent(&press);
 }
 
-void DateTimePicker::keepPageInRange(int year, int month) {
+void DateTimePicker::keepPageInRange(int year, int month)
+{
     // The calendar's own buttons stop at the limits; paging by other means must stop there too.
     const QDate first(year, month, 1);
     const QDate lowest = minimumDate();
@@ -121,18 +131,21 @@ void DateTimePicker::keepPageInRange(int year, int month) {
         calendarWidget()->setCurrentPage(highest.year(), highest.month());
 }
 
-void DateTimePicker::showValue() {
+void DateTimePicker::showValue()
+{
     m_showingValue = true;
     setDate(dateOf(m_value));
     m_showingValue = false;
 }
 
-void DateTimePicker::takeUserDate(QDate date) {
+void DateTimePicker::takeUserDate(QDate date)
+{
     if (!m_showingValue)
         m_value = fromDateTime(date, timeOf(m_value));
 }
 
-void DateTimePicker::useLongDateFormat() {
+void DateTimePicker::useLongDateFormat()
+{
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
     if (calendarWidget())
         calendarWidget()->setLocale(locale());

@@ -12,7 +12,8 @@ namespace calendar {
 // carried but never shown or edited; it shows the date in the long date format of its locale and
 // follows a change of that locale. The user changes the date one part at a time or in the
 // calendar, never by typing a whole date.
-class DateTimePicker : public QDateEdit, public platform::FontSizedHeight {
+class DateTimePicker : public QDateEdit, public platform::FontSizedHeight
+{
     Q_OBJECT
 
 public:

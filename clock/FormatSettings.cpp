@@ -5,18 +5,21 @@ namespace titleclock {
 
 namespace {
 
-TimeFormatSettings &record() {
+TimeFormatSettings &record()
+{
     static TimeFormatSettings settings = TimeFormatSettings::fallback();
     return settings;
 }
 
 } // namespace
 
-const TimeFormatSettings &formatSettings() {
+const TimeFormatSettings &formatSettings()
+{
     return record();
 }
 
-void rebuildFormatSettings(const std::optional<QLocale> &locale) {
+void rebuildFormatSettings(const std::optional<QLocale> &locale)
+{
     record() = TimeFormatSettings::from(locale);
 }
 

@@ -7,14 +7,16 @@ namespace titleclock {
 
 namespace {
 
-struct PatternToken {
+struct PatternToken
+{
     enum Kind { Literal, Hour, Minute, Marker, OtherField } kind;
     QString text;
 };
 
 // Splits a time pattern in the toolkit's notation into its fields and the literal text between
 // them; quoted text is literal, and '' stands for a quote.
-QList<PatternToken> tokenize(const QString &pattern) {
+QList<PatternToken> tokenize(const QString &pattern)
+{
     QList<PatternToken> tokens;
     const auto addLiteral = [&tokens](QChar c) {
         if (tokens.isEmpty() || tokens.back().kind != PatternToken::Literal)
@@ -45,8 +47,8 @@ QList<PatternToken> tokenize(const QString &pattern) {
             continue;
         }
         if (c == u'a' || c == u'A') {
-            const qsizetype length =
-                (i + 1 < pattern.size() && pattern.at(i + 1).toLower() == u'p') ? 2 : 1;
+            const qsizetype length
+                = (i + 1 < pattern.size() && pattern.at(i + 1).toLower() == u'p') ? 2 : 1;
             tokens.append(PatternToken{PatternToken::Marker, pattern.mid(i, length)});
             i += length;
             continue;
@@ -56,7 +58,7 @@ QList<PatternToken> tokenize(const QString &pattern) {
             while (j < pattern.size() && pattern.at(j) == c)
                 ++j;
             const auto kind = (c == u'h' || c == u'H') ? PatternToken::Hour
-                              : c == u'm'              ? PatternToken::Minute
+                : c == u'm'                            ? PatternToken::Minute
                                                        : PatternToken::OtherField;
             tokens.append(PatternToken{kind, pattern.mid(i, j - i)});
             i = j;
@@ -70,7 +72,8 @@ QList<PatternToken> tokenize(const QString &pattern) {
 
 } // namespace
 
-TimeFormatSettings TimeFormatSettings::from(const std::optional<QLocale> &locale) {
+TimeFormatSettings TimeFormatSettings::from(const std::optional<QLocale> &locale)
+{
     if (!locale)
         return fallback();
     // The short pattern is the one whose separator is a separator: long ones may spell the parts
@@ -81,7 +84,8 @@ TimeFormatSettings TimeFormatSettings::from(const std::optional<QLocale> &locale
 }
 
 TimeFormatSettings TimeFormatSettings::fromPattern(const QString &timePattern, const QString &am,
-                                                   const QString &pm) {
+                                                   const QString &pm)
+{
     TimeFormatSettings settings;
     settings.amDesignator = am;
     settings.pmDesignator = pm;
@@ -104,9 +108,9 @@ TimeFormatSettings TimeFormatSettings::fromPattern(const QString &timePattern, c
 
         // The separator is the text between the hour and the minutes, when that is one character;
         // longer text, or none, leaves the fallback.
-        if (hour + 2 < tokens.size() && tokens.at(hour + 1).kind == PatternToken::Literal &&
-            tokens.at(hour + 2).kind == PatternToken::Minute &&
-            tokens.at(hour + 1).text.size() == 1)
+        if (hour + 2 < tokens.size() && tokens.at(hour + 1).kind == PatternToken::Literal
+            && tokens.at(hour + 2).kind == PatternToken::Minute
+            && tokens.at(hour + 1).text.size() == 1)
             settings.timeSeparator = tokens.at(hour + 1).text.front();
     }
     settings.longTimeFormat = buildLongTimeFormat(
@@ -114,14 +118,16 @@ TimeFormatSettings TimeFormatSettings::fromPattern(const QString &timePattern, c
     return settings;
 }
 
-bool TimeFormatSettings::operator==(const TimeFormatSettings &other) const {
-    return timeSeparator == other.timeSeparator && amDesignator == other.amDesignator &&
-           pmDesignator == other.pmDesignator && leadingZeroHours == other.leadingZeroHours &&
-           twentyFourHour == other.twentyFourHour && markerBeforeTime == other.markerBeforeTime &&
-           longTimeFormat == other.longTimeFormat;
+bool TimeFormatSettings::operator==(const TimeFormatSettings &other) const
+{
+    return timeSeparator == other.timeSeparator && amDesignator == other.amDesignator
+        && pmDesignator == other.pmDesignator && leadingZeroHours == other.leadingZeroHours
+        && twentyFourHour == other.twentyFourHour && markerBeforeTime == other.markerBeforeTime
+        && longTimeFormat == other.longTimeFormat;
 }
 
-QString buildLongTimeFormat(bool leadingZeroHours, bool twentyFourHour, bool markerBeforeTime) {
+QString buildLongTimeFormat(bool leadingZeroHours, bool twentyFourHour, bool markerBeforeTime)
+{
     const QString hourFormat = leadingZeroHours ? QStringLiteral("hh") : QStringLiteral("h");
     QString prefix;
     QString suffix;

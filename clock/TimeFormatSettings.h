@@ -9,7 +9,8 @@
 namespace titleclock {
 
 // The time items of the regional format settings and the long time format built from them.
-struct TimeFormatSettings {
+struct TimeFormatSettings
+{
     QChar timeSeparator = u':';
     QString amDesignator = QStringLiteral("am");
     QString pmDesignator = QStringLiteral("pm");

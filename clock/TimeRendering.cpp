@@ -7,13 +7,15 @@ namespace {
 
 constexpr QStringView marker = u"AMPM";
 
-void appendNumber(QString &out, int value, bool twoDigits) {
+void appendNumber(QString &out, int value, bool twoDigits)
+{
     if (twoDigits || value >= 10)
         out += QChar(u'0' + value / 10);
     out += QChar(u'0' + value % 10);
 }
 
-qsizetype runLength(QStringView format, qsizetype at) {
+qsizetype runLength(QStringView format, qsizetype at)
+{
     const QChar letter = format.at(at).toLower();
     qsizetype end = at;
     while (end < format.size() && format.at(end).toLower() == letter)
@@ -23,7 +25,8 @@ qsizetype runLength(QStringView format, qsizetype at) {
 
 } // namespace
 
-void appendTime(QString &out, const TimeFormatSettings &settings, const QTime &time) {
+void appendTime(QString &out, const TimeFormatSettings &settings, const QTime &time)
+{
     const QStringView format = settings.longTimeFormat;
     const bool twelveHour = format.contains(marker, Qt::CaseInsensitive);
     const int hour24 = time.hour();
@@ -61,7 +64,8 @@ void appendTime(QString &out, const TimeFormatSettings &settings, const QTime &t
     }
 }
 
-QString renderTime(const TimeFormatSettings &settings, const QTime &time) {
+QString renderTime(const TimeFormatSettings &settings, const QTime &time)
+{
     QString out;
     appendTime(out, settings, time);
     return out;

@@ -7,13 +7,15 @@
 
 namespace titleclock {
 
-QString titleText(const TimeFormatSettings &settings, const QTime &time) {
+QString titleText(const TimeFormatSettings &settings, const QTime &time)
+{
     QString text = titlePrefix.toString();
     appendTime(text, settings, time);
     return text;
 }
 
-bool TitleClock::refresh(QWidget &window, const TimeFormatSettings &settings, const QTime &time) {
+bool TitleClock::refresh(QWidget &window, const TimeFormatSettings &settings, const QTime &time)
+{
     m_text.truncate(0);
     m_text += titlePrefix;
     appendTime(m_text, settings, time);

@@ -17,7 +17,8 @@ QString titleText(const TimeFormatSettings &settings, const QTime &time);
 
 // Writes the title into a window. It keeps its text buffer between refreshes, so that a refresh
 // that leaves the title as it was allocates nothing.
-class TitleClock {
+class TitleClock
+{
 public:
     // Returns whether the title changed.
     bool refresh(QWidget &window, const TimeFormatSettings &settings, const QTime &time);

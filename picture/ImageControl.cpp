@@ -14,7 +14,8 @@ namespace picture {
 namespace {
 
 // The display's colour depth as found when the program starts.
-int startDepth() {
+int startDepth()
+{
     static const int depth = QGuiApplication::primaryScreen()->depth();
     return depth;
 }
@@ -22,23 +23,27 @@ int startDepth() {
 } // namespace
 
 ImageControl::ImageControl(QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setFocusPolicy(Qt::NoFocus);
     startDepth();
 }
 
-void ImageControl::setJpeg(const QByteArray &stream) {
+void ImageControl::setJpeg(const QByteArray &stream)
+{
     m_stream = stream;
     m_decoded = QImage();
     update();
 }
 
-void ImageControl::setHint(const QString &text) {
+void ImageControl::setHint(const QString &text)
+{
     delete m_hint;
     m_hint = new ToolTipController(this, text);
 }
 
-void ImageControl::paintEvent(QPaintEvent *) {
+void ImageControl::paintEvent(QPaintEvent *)
+{
     if (m_decoded.isNull() && !m_stream.isEmpty()) {
         JpegDecodeOptions options;
         options.quantize = startDepth() <= 8;

@@ -11,7 +11,8 @@ class ToolTipController;
 
 // Shows a JPEG picture stretched to fill the control. The stream is decoded at the first paint and
 // the decoded image is kept for every later one. Takes no focus and has no click action.
-class ImageControl : public QWidget {
+class ImageControl : public QWidget
+{
     Q_OBJECT
 
 public:

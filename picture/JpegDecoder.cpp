@@ -13,7 +13,8 @@ namespace picture {
 
 namespace {
 
-struct ErrorManager {
+struct ErrorManager
+{
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
@@ -21,7 +22,15 @@ struct ErrorManager {
 
 // libjpeg's own error exit ends the process. This one leaves the library's frames by longjmp to
 // the decoding function, which throws from C++ code; no C++ object lives in the frames it skips.
-void errorExit(j_common_ptr info) {
+[[noreturn]] void fail(j_common_ptr info, const char *reason)
+{
+    auto *errors = reinterpret_cast<ErrorManager *>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "%s", reason);
+    std::longjmp(errors->jump, 1);
+}
+
+void errorExit(j_common_ptr info)
+{
     auto *errors = reinterpret_cast<ErrorManager *>(info->err);
     (*info->err->format_message)(info, errors->message);
     std::longjmp(errors->jump, 1);
@@ -29,20 +38,23 @@ void errorExit(j_common_ptr info) {
 
 // A warning tells of damaged data, which libjpeg would paper over with grey; here it is an error
 // like any other. Trace messages are dropped.
-void emitMessage(j_common_ptr info, int level) {
+void emitMessage(j_common_ptr info, int level)
+{
     if (level < 0)
         errorExit(info);
 }
 
-void initSource(j_decompress_ptr) {}
+void initSource(j_decompress_ptr) { }
 
 // All bytes were handed over at the start, so asking for more means the stream ended early.
-boolean fillInputBuffer(j_decompress_ptr info) {
+boolean fillInputBuffer(j_decompress_ptr info)
+{
     ERREXIT(info, JERR_INPUT_EOF);
     return FALSE;
 }
 
-void skipInputData(j_decompress_ptr info, long count) {
+void skipInputData(j_decompress_ptr info, long count)
+{
     jpeg_source_mgr *source = info->src;
     if (count <= 0)
         return;
@@ -52,11 +64,24 @@ void skipInputData(j_decompress_ptr info, long count) {
     source->bytes_in_buffer -= size_t(count);
 }
 
-void termSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) { }
+
+// Bounds for streams from elsewhere: a header may claim an image of gigabytes, and a progressive
+// stream may hold any number of scans, each a pass over the whole image.
+constexpr qint64 maxPixels = qint64(1) << 26;
+constexpr int maxScans = 1000;
+
+void checkProgress(j_common_ptr info)
+{
+    const auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > maxScans)
+        fail(info, "too many scans");
+}
 
 } // namespace
 
-QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options) {
+QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options)
+{
     jpeg_decompress_struct info = {};
     ErrorManager errors = {};
     jpeg_source_mgr source = {};
@@ -83,7 +108,13 @@ QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options) {
     source.bytes_in_buffer = size_t(stream.size());
     info.src = &source;
 
+    jpeg_progress_mgr progress = {};
+    progress.progress_monitor = checkProgress;
+    info.progress = &progress;
+
     jpeg_read_header(&info, TRUE);
+    if (qint64(info.image_width) * qint64(info.image_height) > maxPixels)
+        fail(reinterpret_cast<j_common_ptr>(&info), "image too large");
     info.scale_num = 1;
     info.scale_denom = 1;
     info.do_block_smoothing = TRUE;
@@ -98,8 +129,8 @@ QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options) {
 
     const int width = int(info.output_width);
     const int height = int(info.output_height);
-    *result =
-        QImage(width, height, options.quantize ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    *result
+        = QImage(width, height, options.quantize ? QImage::Format_Indexed8 : QImage::Format_RGB888);
     if (result->isNull()) {
         jpeg_destroy_decompress(&info);
         throw JpegError("JPEG error: out of memory for the decoded image");

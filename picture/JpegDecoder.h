@@ -8,7 +8,8 @@ namespace picture {
 
 // How a stream is decoded: 24-bit colour, or for displays of 8 bits per pixel or fewer, 8 bits
 // per pixel through libjpeg's two-pass quantiser with Floyd-Steinberg dithering.
-struct JpegDecodeOptions {
+struct JpegDecodeOptions
+{
     bool quantize = false;
     int maxColors = 236;
 };

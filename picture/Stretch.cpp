@@ -5,11 +5,13 @@
 
 namespace picture {
 
-int nearestSource(int d, int sourceLength, int destinationLength) {
+int nearestSource(int d, int sourceLength, int destinationLength)
+{
     return int((2 * qint64(d) + 1) * sourceLength / (2 * qint64(destinationLength)));
 }
 
-QImage stretchNearest(const QImage &source, const QSize &size) {
+QImage stretchNearest(const QImage &source, const QSize &size)
+{
     if (source.isNull() || size.isEmpty())
         return {};
     QImage result(size, source.format());

@@ -15,7 +15,8 @@ namespace picture {
 ToolTipController::ToolTipController(QWidget *control, const QString &text)
     : QObject(control)
     , m_control(control)
-    , m_window(text) {
+    , m_window(text)
+{
     m_clock.start();
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -25,7 +26,8 @@ ToolTipController::ToolTipController(QWidget *control, const QString &text)
     qApp->installEventFilter(this);
 }
 
-bool ToolTipController::eventFilter(QObject *watched, QEvent *event) {
+bool ToolTipController::eventFilter(QObject *watched, QEvent *event)
+{
     switch (event->type()) {
     case QEvent::MouseMove:
         if (watched == m_control) {
@@ -52,13 +54,15 @@ bool ToolTipController::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-void ToolTipController::dismiss() {
+void ToolTipController::dismiss()
+{
     if (m_timing.dismiss() == ToolTipTiming::Action::Hide)
         m_window.hide();
     schedule();
 }
 
-void ToolTipController::onDeadline() {
+void ToolTipController::onDeadline()
+{
     const bool overControl = QApplication::widgetAt(QCursor::pos()) == m_control;
     const bool active = QApplication::activeWindow() != nullptr;
     switch (m_timing.deadlineReached(m_clock.elapsed(), overControl, active)) {
@@ -74,7 +78,8 @@ void ToolTipController::onDeadline() {
     schedule();
 }
 
-void ToolTipController::schedule() {
+void ToolTipController::schedule()
+{
     const std::optional<qint64> deadline = m_timing.nextDeadline();
     if (!deadline) {
         m_timer.stop();
@@ -83,13 +88,14 @@ void ToolTipController::schedule() {
     m_timer.start(int(std::max<qint64>(0, *deadline - m_clock.elapsed())));
 }
 
-void ToolTipController::show() {
+void ToolTipController::show()
+{
     const QPoint hotSpot = QCursor::pos();
     QScreen *screen = QGuiApplication::screenAt(hotSpot);
     if (!screen)
         screen = m_control->screen();
-    const int shapeBottom =
-        platform::x11::pointerShapeBottom().value_or(platform::x11::cursorSize());
+    const int shapeBottom
+        = platform::x11::pointerShapeBottom().value_or(platform::x11::cursorSize());
     m_window.adjustSize();
     m_window.move(toolTipPosition(hotSpot, shapeBottom, m_window.size(), screen->geometry()));
     m_window.show();

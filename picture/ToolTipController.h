@@ -16,7 +16,8 @@ namespace picture {
 
 // Shows a control's tooltip by the rules of ToolTipTiming: it watches the pointer over the control
 // and, program-wide, the keys, buttons, wheel and activation changes that dismiss it.
-class ToolTipController : public QObject {
+class ToolTipController : public QObject
+{
     Q_OBJECT
 
 public:

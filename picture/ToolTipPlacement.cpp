@@ -6,7 +6,8 @@
 namespace picture {
 
 QPoint toolTipPosition(const QPoint &hotSpot, int shapeBottom, const QSize &box,
-                       const QRect &desktop) {
+                       const QRect &desktop)
+{
     int x = hotSpot.x();
     int y = hotSpot.y() + shapeBottom;
     x = std::max(desktop.left(), std::min(x, desktop.left() + desktop.width() - box.width()));

@@ -3,21 +3,24 @@
 
 namespace picture {
 
-void ToolTipTiming::pointerMovedOverPicture(qint64 now) {
+void ToolTipTiming::pointerMovedOverPicture(qint64 now)
+{
     if (m_state == State::Idle || (m_state == State::Waiting && !m_shownBefore)) {
         m_state = State::Waiting;
         m_deadline = now + waitMs;
     }
 }
 
-ToolTipTiming::Action ToolTipTiming::dismiss() {
+ToolTipTiming::Action ToolTipTiming::dismiss()
+{
     const bool wasShowing = m_state == State::Showing;
     m_state = State::Idle;
     return wasShowing ? Action::Hide : Action::None;
 }
 
 ToolTipTiming::Action ToolTipTiming::deadlineReached(qint64 now, bool pointerOverPicture,
-                                                     bool programActive) {
+                                                     bool programActive)
+{
     if (now < m_deadline)
         return Action::None;
     switch (m_state) {
@@ -40,7 +43,8 @@ ToolTipTiming::Action ToolTipTiming::deadlineReached(qint64 now, bool pointerOve
     return Action::None;
 }
 
-std::optional<qint64> ToolTipTiming::nextDeadline() const {
+std::optional<qint64> ToolTipTiming::nextDeadline() const
+{
     if (m_state == State::Waiting || m_state == State::Showing)
         return m_deadline;
     return std::nullopt;

@@ -13,7 +13,8 @@ namespace picture {
 // It shows only if the pointer is still over the picture and the program is active, and hides
 // itself 2,500 ms later; movement within the picture then does not bring it back until something
 // dismisses it (leaving the picture, a key, a button, the wheel, activation or deactivation).
-class ToolTipTiming {
+class ToolTipTiming
+{
 public:
     static constexpr qint64 waitMs = 500;
     static constexpr qint64 showMs = 2500;

@@ -8,7 +8,8 @@
 namespace picture {
 
 ToolTipWindow::ToolTipWindow(const QString &text)
-    : QLabel(text, nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget) {
+    : QLabel(text, nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget)
+{
     setForegroundRole(QPalette::ToolTipText);
     setBackgroundRole(QPalette::ToolTipBase);
     setPalette(QToolTip::palette());
@@ -20,7 +21,8 @@ ToolTipWindow::ToolTipWindow(const QString &text)
     adjustSize();
 }
 
-void ToolTipWindow::paintEvent(QPaintEvent *event) {
+void ToolTipWindow::paintEvent(QPaintEvent *event)
+{
     QStylePainter painter(this);
     QStyleOptionFrame option;
     option.initFrom(this);

@@ -17,7 +17,8 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-void onTerminationSignal(int) {
+void onTerminationSignal(int)
+{
     const char byte = 1;
     // Nothing but write() is safe here; the event loop picks the byte up.
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
@@ -26,7 +27,8 @@ void onTerminationSignal(int) {
 } // namespace
 
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv) {
+    : QApplication(argc, argv)
+{
     setQuitOnLastWindowClosed(true);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) == 0) {
@@ -44,7 +46,8 @@ Application::Application(int &argc, char **argv)
     connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager &) {});
 }
 
-Application::~Application() {
+Application::~Application()
+{
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         std::signal(signal, SIG_DFL);
     for (int &fd : signalPipe) {
@@ -54,7 +57,8 @@ Application::~Application() {
     }
 }
 
-bool Application::notify(QObject *receiver, QEvent *event) {
+bool Application::notify(QObject *receiver, QEvent *event)
+{
     // The window and the timer catch what their handlers throw; this is for any other event.
     try {
         return QApplication::notify(receiver, event);
@@ -64,7 +68,8 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     }
 }
 
-void Application::closeOnSignal() {
+void Application::closeOnSignal()
+{
     char buffer[16];
     while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
     }

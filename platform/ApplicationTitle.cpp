@@ -5,7 +5,8 @@
 
 namespace platform {
 
-QString applicationTitle(const QString &programPath) {
+QString applicationTitle(const QString &programPath)
+{
     QString name = programPath.mid(programPath.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.indexOf(u'.');
     if (dot >= 0)
@@ -15,7 +16,8 @@ QString applicationTitle(const QString &programPath) {
     return name;
 }
 
-QString applicationTitle() {
+QString applicationTitle()
+{
     return applicationTitle(QCoreApplication::applicationFilePath());
 }
 

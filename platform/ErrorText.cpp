@@ -3,7 +3,8 @@
 
 namespace platform {
 
-QString errorBoxText(const QString &message) {
+QString errorBoxText(const QString &message)
+{
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
     return message;

@@ -13,7 +13,8 @@ namespace platform {
 
 namespace {
 
-void showErrorBox(const QString &message) {
+void showErrorBox(const QString &message)
+{
     // Without a parent the box is application modal: every window of the program is disabled while
     // it is open, and its nested event loop keeps the timers ticking.
     QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message),
@@ -23,7 +24,8 @@ void showErrorBox(const QString &message) {
 
 } // namespace
 
-void showCurrentException() {
+void showCurrentException()
+{
     try {
         throw;
     } catch (const AbortException &) {
@@ -34,7 +36,8 @@ void showCurrentException() {
     }
 }
 
-void showExceptionLater(std::exception_ptr exception) {
+void showExceptionLater(std::exception_ptr exception)
+{
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [exception] {

@@ -7,26 +7,30 @@
 
 namespace platform {
 
-QString windowFontFamily() {
+QString windowFontFamily()
+{
     const QString designFamily = QStringLiteral("MS Sans Serif");
     if (QFontDatabase::families().contains(designFamily))
         return designFamily;
     return QStringLiteral("DejaVu Sans");
 }
 
-QFont fontOfHeight(const QString &family, int charHeight) {
+QFont fontOfHeight(const QString &family, int charHeight)
+{
     QFont font(family);
     font.setPixelSize(charHeight < 0 ? -charHeight : charHeight);
     font.setStyleStrategy(QFont::PreferMatch);
     return font;
 }
 
-int textHeight(const QFont &font) {
+int textHeight(const QFont &font)
+{
     // The line height does not depend on the string measured, so "0" need not be laid out.
     return QFontMetrics(font).height();
 }
 
-int charHeight(const QFont &font) {
+int charHeight(const QFont &font)
+{
     return -font.pixelSize();
 }
 

@@ -22,9 +22,10 @@ const Form *lastActiveForm = nullptr;
 } // namespace
 
 Form::Form(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
     // Window managers tie maximising to resizing, so the window stays resizable for them and a
     // size change that is not a maximise is undone. The check waits for the events already queued,
     // since a maximise may announce its new size before its new state.
@@ -33,15 +34,18 @@ Form::Form(QWidget *parent)
     connect(&m_sizeCheck, &QTimer::timeout, this, &Form::keepFixedSize);
 }
 
-void Form::setDesignPosition(const QPoint &outerTopLeft) {
+void Form::setDesignPosition(const QPoint &outerTopLeft)
+{
     move(outerTopLeft);
 }
 
-void Form::setDesignClientSize(const QSize &size) {
+void Form::setDesignClientSize(const QSize &size)
+{
     m_designClientSize = size;
 }
 
-void Form::scaleToDisplay() {
+void Form::scaleToDisplay()
+{
     const int p = qRound(screen()->logicalDotsPerInchY());
     if (p != scaling::designDensity)
         setFont(fontOfHeight(font().family(), scaling::windowFontHeight(charHeight(font()), p)));
@@ -67,7 +71,8 @@ void Form::scaleToDisplay() {
     resize(m_fixedSize);
 }
 
-void Form::showAsRequested(ShowRequest request) {
+void Form::showAsRequested(ShowRequest request)
+{
     // The task-bar entry shows the application title, never the clock in the window title.
     winId();
     x11::setIconName(windowHandle(), applicationTitle());
@@ -86,7 +91,8 @@ void Form::showAsRequested(ShowRequest request) {
     }
 }
 
-bool Form::event(QEvent *event) {
+bool Form::event(QEvent *event)
+{
     try {
         const bool handled = QWidget::event(event);
         if (event->type() == QEvent::WindowActivate)
@@ -98,13 +104,15 @@ bool Form::event(QEvent *event) {
     }
 }
 
-void Form::resizeEvent(QResizeEvent *event) {
+void Form::resizeEvent(QResizeEvent *event)
+{
     QWidget::resizeEvent(event);
     if (m_fixedSize.isValid() && event->size() != m_fixedSize)
         m_sizeCheck.start();
 }
 
-void Form::handleActivation() {
+void Form::handleActivation()
+{
     const bool focusCameBack = lastActiveForm && lastActiveForm != this;
     lastActiveForm = this;
     if (m_activatedBefore && !focusCameBack)
@@ -115,7 +123,8 @@ void Form::handleActivation() {
     emit activated(this);
 }
 
-void Form::keepFixedSize() {
+void Form::keepFixedSize()
+{
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     if (size() != m_fixedSize)

@@ -12,7 +12,8 @@ namespace platform {
 // A designed top-level window: placed with its outer top-left corner exactly at its design
 // position, fixed at its design size except while maximised, scaled once to the display, and with
 // an activation event in the manner of the original desktop.
-class Form : public QWidget {
+class Form : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-QString timeLocaleName(const QProcessEnvironment &environment) {
+QString timeLocaleName(const QProcessEnvironment &environment)
+{
     for (const QString &variable :
          {QStringLiteral("LC_ALL"), QStringLiteral("LC_TIME"), QStringLiteral("LANG")}) {
         const QString value = environment.value(variable);
@@ -15,7 +16,8 @@ QString timeLocaleName(const QProcessEnvironment &environment) {
     return {};
 }
 
-QString timeLocaleNameInConf(const QByteArray &contents) {
+QString timeLocaleNameInConf(const QByteArray &contents)
+{
     QString lcTime;
     QString lang;
     for (const QByteArray &rawLine : contents.split('\n')) {
@@ -25,8 +27,8 @@ QString timeLocaleNameInConf(const QByteArray &contents) {
             continue;
         const QByteArray key = line.left(equals).trimmed();
         QByteArray value = line.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-            value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
+            && value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         if (key == "LC_TIME")
             lcTime = QString::fromUtf8(value);
@@ -36,7 +38,8 @@ QString timeLocaleNameInConf(const QByteArray &contents) {
     return lcTime.isEmpty() ? lang : lcTime;
 }
 
-std::optional<QLocale> localeNamed(const QString &name) {
+std::optional<QLocale> localeNamed(const QString &name)
+{
     // Codeset and modifier ("fi_FI.UTF-8", "sr_RS@latin") say nothing about the formats.
     QString base = name;
     base.truncate(base.indexOf(u'.') >= 0 ? base.indexOf(u'.') : base.size());

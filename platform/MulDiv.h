@@ -7,7 +7,8 @@ namespace platform {
 
 // a * b / c rounded to the nearest integer, halves away from zero, with a 64-bit intermediate so
 // that the product cannot overflow. A zero divisor gives -1, as the desktop's own MulDiv does.
-constexpr int mulDiv(int a, int b, int c) {
+constexpr int mulDiv(int a, int b, int c)
+{
     if (c == 0)
         return -1;
     const std::int64_t product = std::int64_t(a) * b;

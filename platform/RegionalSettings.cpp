@@ -15,7 +15,8 @@ namespace platform {
 namespace {
 
 // What a locale file holds; a file that is missing, unreadable or a directory holds nothing.
-QByteArray contentsOf(const QString &path) {
+QByteArray contentsOf(const QString &path)
+{
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
@@ -23,7 +24,8 @@ QByteArray contentsOf(const QString &path) {
     return file.read(64 * 1024);
 }
 
-QString nearestExistingDirectory(const QString &path) {
+QString nearestExistingDirectory(const QString &path)
+{
     QDir dir = QFileInfo(path).dir();
     while (!dir.exists() && !dir.isRoot())
         dir.setPath(QFileInfo(dir.path()).path());
@@ -33,10 +35,11 @@ QString nearestExistingDirectory(const QString &path) {
 } // namespace
 
 RegionalSettings::RegionalSettings(QObject *parent)
-    : RegionalSettings(QProcessEnvironment::systemEnvironment(), defaultConfFiles(), parent) {
+    : RegionalSettings(QProcessEnvironment::systemEnvironment(), defaultConfFiles(), parent)
+{
     const QString systemBusSocket = QStringLiteral("/run/dbus/system_bus_socket");
-    if (QFileInfo::exists(systemBusSocket) ||
-        qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS")) {
+    if (QFileInfo::exists(systemBusSocket)
+        || qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS")) {
         QDBusConnection::systemBus().connect(
             QStringLiteral("org.freedesktop.locale1"), QStringLiteral("/org/freedesktop/locale1"),
             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
@@ -49,7 +52,8 @@ RegionalSettings::RegionalSettings(const QProcessEnvironment &startEnvironment,
     : QObject(parent)
     , m_startEnvironment(startEnvironment)
     , m_confFiles(confFiles)
-    , m_locale(localeNamed(timeLocaleName(startEnvironment))) {
+    , m_locale(localeNamed(timeLocaleName(startEnvironment)))
+{
     for (const QString &path : m_confFiles)
         m_confContents.append(contentsOf(path));
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &RegionalSettings::checkFiles);
@@ -58,14 +62,16 @@ RegionalSettings::RegionalSettings(const QProcessEnvironment &startEnvironment,
     QLocale::setDefault(m_locale.value_or(QLocale::c()));
 }
 
-QStringList RegionalSettings::defaultConfFiles() {
+QStringList RegionalSettings::defaultConfFiles()
+{
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (configHome.isEmpty())
         configHome = QDir::homePath() + QStringLiteral("/.config");
     return {configHome + QStringLiteral("/locale.conf"), QStringLiteral("/etc/locale.conf")};
 }
 
-void RegionalSettings::watchFiles() {
+void RegionalSettings::watchFiles()
+{
     // A file that is replaced or deleted drops out of the watch, and one that does not exist yet
     // cannot be watched; its directory (or the nearest that exists) tells of both.
     QStringList paths;
@@ -80,7 +86,8 @@ void RegionalSettings::watchFiles() {
             m_watcher.addPath(path);
 }
 
-void RegionalSettings::checkFiles() {
+void RegionalSettings::checkFiles()
+{
     watchFiles();
     bool differs = false;
     for (qsizetype i = 0; i < m_confFiles.size(); ++i) {
@@ -95,7 +102,8 @@ void RegionalSettings::checkFiles() {
         reread();
 }
 
-QString RegionalSettings::userDefaultLocaleName() const {
+QString RegionalSettings::userDefaultLocaleName() const
+{
     for (const QByteArray &contents : m_confContents) {
         const QString name = timeLocaleNameInConf(contents);
         if (!name.isEmpty())
@@ -104,12 +112,14 @@ QString RegionalSettings::userDefaultLocaleName() const {
     return timeLocaleName(m_startEnvironment);
 }
 
-void RegionalSettings::reread() {
+void RegionalSettings::reread()
+{
     m_locale = localeNamed(userDefaultLocaleName());
     apply();
 }
 
-void RegionalSettings::apply() {
+void RegionalSettings::apply()
+{
     QLocale::setDefault(m_locale.value_or(QLocale::c()));
     if (QCoreApplication *app = QCoreApplication::instance()) {
         // The application hands the new default to every widget that has no locale of its own.

@@ -16,7 +16,8 @@ namespace platform {
 // kept in (the user's and the system's locale.conf) and, where a system bus runs, systemd's
 // locale1 service. On a change the user's default locale is read afresh, becomes the application's
 // default, the widgets are told, and changed() is emitted.
-class RegionalSettings : public QObject {
+class RegionalSettings : public QObject
+{
     Q_OBJECT
 
 public:

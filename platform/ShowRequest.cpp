@@ -5,7 +5,8 @@
 
 namespace platform {
 
-ShowRequest takeShowRequest(int &argc, char **argv) {
+ShowRequest takeShowRequest(int &argc, char **argv)
+{
     ShowRequest request = ShowRequest::Normal;
     int kept = argc > 0 ? 1 : 0;
     for (int i = 1; i < argc; ++i) {

@@ -13,14 +13,16 @@ namespace platform {
 
 namespace {
 
-const char *argumentAfter(int argc, char **argv, const char *option) {
+const char *argumentAfter(int argc, char **argv, const char *option)
+{
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], option) == 0)
             return argv[i + 1];
     return nullptr;
 }
 
-QByteArray platformName(int argc, char **argv) {
+QByteArray platformName(int argc, char **argv)
+{
     if (const char *name = argumentAfter(argc, argv, "-platform"))
         return name;
     return qgetenv("QT_QPA_PLATFORM");
@@ -28,20 +30,22 @@ QByteArray platformName(int argc, char **argv) {
 
 } // namespace
 
-void prepareEnvironment() {
+void prepareEnvironment()
+{
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     for (const char *name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
           "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
         qunsetenv(name);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        (qgetenv("XDG_SESSION_TYPE") == "wayland" ||
-         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && (qgetenv("XDG_SESSION_TYPE") == "wayland"
+            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-QString displayProblem(int argc, char **argv) {
+QString displayProblem(int argc, char **argv)
+{
     const QByteArray platform = platformName(argc, argv);
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return {};
@@ -61,7 +65,8 @@ QString displayProblem(int argc, char **argv) {
     return {};
 }
 
-int reportStartupFailure(const QString &title, const QString &message) {
+int reportStartupFailure(const QString &title, const QString &message)
+{
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(message));
     std::fflush(stderr);
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))

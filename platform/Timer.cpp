@@ -11,14 +11,17 @@
 namespace platform {
 
 Timer::Timer(QObject *owner)
-    : QObject(owner) {}
+    : QObject(owner)
+{ }
 
-void Timer::setInterval(int milliseconds) {
+void Timer::setInterval(int milliseconds)
+{
     m_interval = milliseconds;
     update();
 }
 
-void Timer::timerEvent(QTimerEvent *event) {
+void Timer::timerEvent(QTimerEvent *event)
+{
     if (event->timerId() != m_timer.timerId())
         return QObject::timerEvent(event);
     try {
@@ -30,14 +33,16 @@ void Timer::timerEvent(QTimerEvent *event) {
     }
 }
 
-void Timer::connectNotify(const QMetaMethod &signal) {
+void Timer::connectNotify(const QMetaMethod &signal)
+{
     if (signal == QMetaMethod::fromSignal(&Timer::fired)) {
         m_hasHandler = true;
         update();
     }
 }
 
-void Timer::update() {
+void Timer::update()
+{
     m_timer.stop();
     if (m_interval <= 0 || !m_hasHandler)
         return;

@@ -14,13 +14,15 @@ namespace platform::x11 {
 
 namespace {
 
-xcb_connection_t *connection() {
-    const auto *x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+xcb_connection_t *connection()
+{
+    const auto *x11
+        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t *c, const char *name) {
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
     const auto cookie = xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -30,7 +32,8 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name) {
 
 } // namespace
 
-void setIconName(QWindow *window, const QString &name) {
+void setIconName(QWindow *window, const QString &name)
+{
     xcb_connection_t *c = connection();
     if (!c || !window)
         return;
@@ -44,14 +47,15 @@ void setIconName(QWindow *window, const QString &name) {
     xcb_flush(c);
 }
 
-std::optional<int> pointerShapeBottom() {
+std::optional<int> pointerShapeBottom()
+{
     xcb_connection_t *c = connection();
     if (!c)
         return std::nullopt;
     // The toolkit has already negotiated the XFixes version on this connection.
     const auto cookie = xcb_xfixes_get_cursor_image(c);
-    xcb_xfixes_get_cursor_image_reply_t *reply =
-        xcb_xfixes_get_cursor_image_reply(c, cookie, nullptr);
+    xcb_xfixes_get_cursor_image_reply_t *reply
+        = xcb_xfixes_get_cursor_image_reply(c, cookie, nullptr);
     if (!reply)
         return std::nullopt;
     const uint32_t *pixels = xcb_xfixes_get_cursor_image_cursor_image(reply);
@@ -66,7 +70,8 @@ std::optional<int> pointerShapeBottom() {
     return bottom;
 }
 
-int cursorSize() {
+int cursorSize()
+{
     bool ok = false;
     const int fromEnvironment = qEnvironmentVariableIntValue("XCURSOR_SIZE", &ok);
     if (ok && fromEnvironment > 0)

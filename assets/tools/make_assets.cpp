@@ -18,7 +18,8 @@ const QList<QRgb> sixteenColors = {
 };
 
 // Maps a drawing onto the sixteen colours, with fully transparent pixels for the mask.
-QImage toSixteenColors(const QImage &drawing) {
+QImage toSixteenColors(const QImage &drawing)
+{
     QImage result(drawing.size(), QImage::Format_Indexed8);
     QList<QRgb> table = sixteenColors;
     table.append(qRgba(0, 0, 0, 0));
@@ -48,7 +49,8 @@ QImage toSixteenColors(const QImage &drawing) {
     return result;
 }
 
-QImage smiley(int size) {
+QImage smiley(int size)
+{
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -73,7 +75,8 @@ QImage smiley(int size) {
 }
 
 // A small calendar page with a clock in its corner.
-QImage applicationIcon() {
+QImage applicationIcon()
+{
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -97,7 +100,8 @@ QImage applicationIcon() {
     return toSixteenColors(image);
 }
 
-bool save(const QImage &image, const QString &path, const char *format) {
+bool save(const QImage &image, const QString &path, const char *format)
+{
     if (!image.save(path, format)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -109,17 +113,18 @@ bool save(const QImage &image, const QString &path, const char *format) {
 
 bool makePicture(const QString &path);
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_assets OUTPUT-FOLDER\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok = save(smiley(32), folder + QStringLiteral("/smiley32.xpm"), "XPM") &&
-                    save(smiley(16), folder + QStringLiteral("/smiley16.xpm"), "XPM") &&
-                    save(applicationIcon(), folder + QStringLiteral("/Project1.xpm"), "XPM") &&
-                    save(applicationIcon(), folder + QStringLiteral("/Project1.png"), "PNG") &&
-                    makePicture(folder + QStringLiteral("/picture.jpg"));
+    const bool ok = save(smiley(32), folder + QStringLiteral("/smiley32.xpm"), "XPM")
+        && save(smiley(16), folder + QStringLiteral("/smiley16.xpm"), "XPM")
+        && save(applicationIcon(), folder + QStringLiteral("/Project1.xpm"), "XPM")
+        && save(applicationIcon(), folder + QStringLiteral("/Project1.png"), "PNG")
+        && makePicture(folder + QStringLiteral("/picture.jpg"));
     return ok ? 0 : 1;
 }

@@ -17,7 +17,8 @@ const QColor ground(145, 56, 100);
 const QColor ink(36, 52, 196);
 const QColor fill(246, 246, 250);
 
-QImage drawFigure() {
+QImage drawFigure()
+{
     QImage image(pictureWidth, pictureHeight, QImage::Format_RGB888);
     image.fill(ground);
     QPainter p(&image);
@@ -87,21 +88,25 @@ QImage drawFigure() {
     return image;
 }
 
-void putU16(QByteArray &out, quint16 v) {
+void putU16(QByteArray &out, quint16 v)
+{
     out.append(char(v >> 8));
     out.append(char(v & 0xFF));
 }
 
-void putU32(QByteArray &out, quint32 v) {
+void putU32(QByteArray &out, quint32 v)
+{
     putU16(out, quint16(v >> 16));
     putU16(out, quint16(v & 0xFFFF));
 }
 
-void putS15(QByteArray &out, double v) {
+void putS15(QByteArray &out, double v)
+{
     putU32(out, quint32(qint32(qRound(v * 65536.0))));
 }
 
-void putXYZ(QByteArray &out, double x, double y, double z) {
+void putXYZ(QByteArray &out, double x, double y, double z)
+{
     out.append("XYZ ", 4);
     putU32(out, 0);
     putS15(out, x);
@@ -111,8 +116,10 @@ void putXYZ(QByteArray &out, double x, double y, double z) {
 
 // A small ICC version 2 display profile for sRGB: D50 white, the sRGB primaries adapted to D50 and
 // a gamma of 2.2 for each channel.
-QByteArray srgbProfile() {
-    struct Tag {
+QByteArray srgbProfile()
+{
+    struct Tag
+    {
         const char *signature;
         QByteArray data;
     };
@@ -142,9 +149,9 @@ QByteArray srgbProfile() {
     putU32(curve, 1);
     putU16(curve, 0x0233); // 2.2 as u8Fixed8
     curve.append(QByteArray(2, '\0'));
-    const QList<Tag> tags = {{"desc", description}, {"cprt", copyright}, {"wtpt", white},
-                             {"rXYZ", red},         {"gXYZ", green},     {"bXYZ", blue},
-                             {"rTRC", curve}};
+    const QList<Tag> tags
+        = {{"desc", description}, {"cprt", copyright}, {"wtpt", white}, {"rXYZ", red},
+           {"gXYZ", green},       {"bXYZ", blue},      {"rTRC", curve}};
 
     QByteArray table;
     QByteArray data;
@@ -177,8 +184,8 @@ QByteArray srgbProfile() {
         putU16(profile, part);
     profile.append("acsp", 4);
     profile.append(QByteArray(24, '\0')); // platform, flags, manufacturer, model, attributes
-    putU32(profile, 0);                   // attributes, second half
-    putU32(profile, 0);                   // perceptual intent
+    putU32(profile, 0); // attributes, second half
+    putU32(profile, 0); // perceptual intent
     putS15(profile, 0.9642);
     putS15(profile, 1.0);
     putS15(profile, 0.8249);
@@ -190,7 +197,8 @@ QByteArray srgbProfile() {
 }
 
 QByteArray compress(const QImage &image, int quality, bool baselineMarkers,
-                    const QList<QPair<int, QByteArray>> &markers) {
+                    const QList<QPair<int, QByteArray>> &markers)
+{
     jpeg_compress_struct info = {};
     jpeg_error_mgr errors = {};
     info.err = jpeg_std_error(&errors);
@@ -233,7 +241,8 @@ QByteArray compress(const QImage &image, int quality, bool baselineMarkers,
     return result;
 }
 
-void putResource(QByteArray &out, quint16 id, const QByteArray &data) {
+void putResource(QByteArray &out, quint16 id, const QByteArray &data)
+{
     out.append("8BIM", 4);
     putU16(out, id);
     putU16(out, 0); // empty name, padded to an even length
@@ -245,7 +254,8 @@ void putResource(QByteArray &out, quint16 id, const QByteArray &data) {
 
 // The image editor's resources: resolution, a small JPEG thumbnail, and an XMP packet whose
 // trailing padding (which XMP provides for in-place edits) brings the stream to its size.
-QByteArray editorMetadata(const QImage &image, qsizetype xmpPadding) {
+QByteArray editorMetadata(const QImage &image, qsizetype xmpPadding)
+{
     QByteArray resolution;
     for (int axis = 0; axis < 2; ++axis) {
         putU32(resolution, 100u << 16);
@@ -280,7 +290,8 @@ QByteArray editorMetadata(const QImage &image, qsizetype xmpPadding) {
     return segment;
 }
 
-QByteArray encode(const QImage &image, int quality, qsizetype xmpPadding) {
+QByteArray encode(const QImage &image, int quality, qsizetype xmpPadding)
+{
     QByteArray icc("ICC_PROFILE", 12);
     icc.append(char(1));
     icc.append(char(1));
@@ -291,7 +302,8 @@ QByteArray encode(const QImage &image, int quality, qsizetype xmpPadding) {
 
 } // namespace
 
-bool makePicture(const QString &path) {
+bool makePicture(const QString &path)
+{
     const QImage image = drawFigure();
     // The best quality that leaves room for the metadata, then padding to the exact size; the
     // resource's even-length rule may need a second step.

@@ -18,7 +18,8 @@ namespace {
 
 const QColor navy(0, 0, 128);
 
-QProcessEnvironment environmentWith(const QString &name, const QString &value) {
+QProcessEnvironment environmentWith(const QString &name, const QString &value)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (value.isNull())
         environment.remove(name);
@@ -29,11 +30,13 @@ QProcessEnvironment environmentWith(const QString &name, const QString &value) {
 
 } // namespace
 
-class TestLifecycle : public QObject {
+class TestLifecycle : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void startsMaximized() {
+    void startsMaximized()
+    {
         Program program({QStringLiteral("-maximized")});
         QVERIFY(program.start());
         QVERIFY(Program::waitFor([&] {
@@ -52,7 +55,8 @@ private slots:
                  QRect(3, 6, 198, 173));
     }
 
-    void startsMinimizedWithoutActivation() {
+    void startsMinimizedWithoutActivation()
+    {
         Program program({QStringLiteral("-iconic")});
         QVERIFY(program.start());
         QCOMPARE(program.wmState(), QStringLiteral("Iconic"));
@@ -61,8 +65,8 @@ private slots:
         // The timer writes the title before the window is ever activated.
         QVERIFY(Program::waitFor([&] { return program.title().startsWith(QString(15, u' ')); }));
         // openbox names an iconic window active when it is the only one; the input focus tells.
-        const QString focus =
-            run({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).trimmed();
+        const QString focus
+            = run({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).trimmed();
         QVERIFY(focus != program.window());
         // The taskbar entry shows the application title, not the clock.
         QCOMPARE(program.property(QStringLiteral("_NET_WM_ICON_NAME")),
@@ -88,7 +92,8 @@ private slots:
         QVERIFY(Program::waitFor([&] { return grabScreen().copy(field) != before; }));
     }
 
-    void closingEndsWithStatusZero_data() {
+    void closingEndsWithStatusZero_data()
+    {
         QTest::addColumn<QString>("how");
         QTest::newRow("close button") << "button";
         QTest::newRow("keyboard shortcut") << "alt+F4";
@@ -98,7 +103,8 @@ private slots:
         QTest::newRow("SIGHUP") << "SIGHUP";
         QTest::newRow("SIGINT") << "SIGINT";
     }
-    void closingEndsWithStatusZero() {
+    void closingEndsWithStatusZero()
+    {
         QFETCH(QString, how);
         QTemporaryDir workingDir;
         Program program;
@@ -131,13 +137,15 @@ private slots:
         QVERIFY2(QDir(workingDir.path()).isEmpty(), "nothing left behind on disk");
     }
 
-    void noDisplayEndsWithStatusOne_data() {
+    void noDisplayEndsWithStatusOne_data()
+    {
         QTest::addColumn<QString>("display");
         QTest::newRow("unset") << QString();
         QTest::newRow("no such display") << ":4711";
         QTest::newRow("garbage") << "not a display";
     }
-    void noDisplayEndsWithStatusOne() {
+    void noDisplayEndsWithStatusOne()
+    {
         QFETCH(QString, display);
         Program program({}, environmentWith(QStringLiteral("DISPLAY"), display));
         QVERIFY(!program.start());

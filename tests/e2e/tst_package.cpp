@@ -16,7 +16,8 @@ using namespace testsupport;
 namespace {
 
 // Runs a command and returns its exit code, with what it printed in output.
-int runChecked(const QStringList &command, QString *output = nullptr, int timeoutMs = 120000) {
+int runChecked(const QStringList &command, QString *output = nullptr, int timeoutMs = 120000)
+{
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.first(), command.mid(1));
@@ -29,11 +30,13 @@ int runChecked(const QStringList &command, QString *output = nullptr, int timeou
 
 } // namespace
 
-class TestPackage : public QObject {
+class TestPackage : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         QVERIFY(m_work.isValid());
         QString log;
         QCOMPARE(
@@ -50,7 +53,8 @@ private slots:
                  0);
     }
 
-    void dependsOnWhatTheProgramLinks() {
+    void dependsOnWhatTheProgramLinks()
+    {
         QString depends;
         QCOMPARE(runChecked({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
                              QStringLiteral("Depends")},
@@ -61,15 +65,16 @@ private slots:
             QVERIFY2(depends.contains(QLatin1String(library)), library);
     }
 
-    void holdsTheProgramItsEntryIconAndMetainfo() {
+    void holdsTheProgramItsEntryIconAndMetainfo()
+    {
         for (const char *path :
              {"usr/bin/Project1", "usr/share/applications/org.project1.Project1.desktop",
               "usr/share/icons/hicolor/32x32/apps/Project1.png",
               "usr/share/metainfo/org.project1.Project1.metainfo.xml"})
             QVERIFY2(QFile::exists(m_root + u'/' + QLatin1String(path)), path);
         QString entry;
-        QFile file(m_root +
-                   QStringLiteral("/usr/share/applications/org.project1.Project1.desktop"));
+        QFile file(m_root
+                   + QStringLiteral("/usr/share/applications/org.project1.Project1.desktop"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         entry = QString::fromUtf8(file.readAll());
         QVERIFY(entry.contains(QStringLiteral("\nName=Project1\n")));
@@ -78,23 +83,28 @@ private slots:
         QVERIFY(entry.contains(QStringLiteral("\nComment=")));
     }
 
-    void validatorsPass() {
+    void validatorsPass()
+    {
         QString log;
-        QVERIFY2(runChecked({QStringLiteral("desktop-file-validate"),
-                             m_root + QStringLiteral(
-                                          "/usr/share/applications/org.project1.Project1.desktop")},
-                            &log) == 0,
-                 qPrintable(log));
+        QVERIFY2(
+            runChecked(
+                {QStringLiteral("desktop-file-validate"),
+                 m_root + QStringLiteral("/usr/share/applications/org.project1.Project1.desktop")},
+                &log)
+                == 0,
+            qPrintable(log));
         QVERIFY2(
             runChecked(
                 {QStringLiteral("appstreamcli"), QStringLiteral("validate"),
                  QStringLiteral("--no-net"),
                  m_root + QStringLiteral("/usr/share/metainfo/org.project1.Project1.metainfo.xml")},
-                &log) == 0,
+                &log)
+                == 0,
             qPrintable(log));
     }
 
-    void installedProgramStarts() {
+    void installedProgramStarts()
+    {
         QProcess program;
         program.start(m_root + QStringLiteral("/usr/bin/Project1"));
         QVERIFY(program.waitForStarted());

@@ -19,18 +19,21 @@ const QString hintText = QStringLiteral("Click Down Arrow Calendar");
 
 } // namespace
 
-class TestPictureHint : public QObject {
+class TestPictureHint : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         QVERIFY(m_program.start());
         m_client = m_program.clientGeometry();
         m_program.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program.window()});
     }
 
-    void restingOnThePictureShowsTheHintThenItGoes() {
+    void restingOnThePictureShowsTheHintThenItGoes()
+    {
         const QPoint pointer = m_client.topLeft() + QPoint(100, 100);
         moveTo(pointer - QPoint(10, 10));
         moveTo(pointer);
@@ -76,12 +79,14 @@ private slots:
         QVERIFY(Program::waitFor([&] { return hint().isEmpty(); }, 1000));
     }
 
-    void noHintOverTheDateFieldOrTheBackground_data() {
+    void noHintOverTheDateFieldOrTheBackground_data()
+    {
         QTest::addColumn<QPoint>("where");
         QTest::newRow("date field") << QPoint(60, 15);
         QTest::newRow("background") << QPoint(3, 120);
     }
-    void noHintOverTheDateFieldOrTheBackground() {
+    void noHintOverTheDateFieldOrTheBackground()
+    {
         QFETCH(QPoint, where);
         moveTo(m_client.topLeft() + where);
         moveTo(m_client.topLeft() + where + QPoint(1, 1));
@@ -90,20 +95,23 @@ private slots:
     }
 
 private:
-    void moveTo(const QPoint &point) {
+    void moveTo(const QPoint &point)
+    {
         m_program.xdotool(
             {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
     }
 
     // The shown tooltip window, if any.
-    QString hint() const {
+    QString hint() const
+    {
         return run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--all"),
                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                     QString::number(m_program.pid()), QStringLiteral("--name"), hintText})
             .trimmed();
     }
 
-    static QRect geometryOf(const QString &window) {
+    static QRect geometryOf(const QString &window)
+    {
         const QString out = run({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
         const auto number = [&out](const char *label) {
             return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)))

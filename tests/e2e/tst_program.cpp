@@ -15,7 +15,8 @@ namespace {
 
 const QColor navy(0, 0, 128);
 
-QProcessEnvironment environmentWithLang(const QString &lang) {
+QProcessEnvironment environmentWithLang(const QString &lang)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LC_ALL"));
     environment.remove(QStringLiteral("LC_TIME"));
@@ -25,23 +26,27 @@ QProcessEnvironment environmentWithLang(const QString &lang) {
 
 } // namespace
 
-class TestProgram : public QObject {
+class TestProgram : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         m_program = new Program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         QVERIFY(m_program->start());
         QVERIFY(Program::waitFor([&] { return m_program->title().trimmed().size() > 0; }));
     }
     void cleanupTestCase() { delete m_program; }
 
-    void placedExactlyAndSizedAsDesigned() {
+    void placedExactlyAndSizedAsDesigned()
+    {
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
         QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
     }
 
-    void pictureFillsItsFrameWithNavyAround() {
+    void pictureFillsItsFrameWithNavyAround()
+    {
         const QRect client = m_program->clientGeometry();
         QImage shot;
         // The picture is decoded at its first paint; wait until it shows.
@@ -61,7 +66,8 @@ private slots:
         QVERIFY(qAbs(corner.red() - 145) < 10 && qAbs(corner.green() - 56) < 10);
     }
 
-    void titleIsFifteenSpacesAndTheTime() {
+    void titleIsFifteenSpacesAndTheTime()
+    {
         static const QRegularExpression time(
             QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$"));
         QVERIFY2(time.match(m_program->title()).hasMatch(), qPrintable(m_program->title()));
@@ -70,7 +76,8 @@ private slots:
         QVERIFY(Program::waitFor([&] { return m_program->title() != first; }, 2500));
     }
 
-    void taskBarEntryAndIcon() {
+    void taskBarEntryAndIcon()
+    {
         QCOMPARE(m_program->property(QStringLiteral("WM_CLASS")),
                  QStringLiteral("\"Project1\", \"Project1\""));
         QCOMPARE(m_program->property(QStringLiteral("_NET_WM_ICON_NAME")),
@@ -83,12 +90,13 @@ private slots:
         QVERIFY(icon.contains(QStringLiteral("Icon (16 x 16)")));
     }
 
-    void smileyInTheTitleBar() {
+    void smileyInTheTitleBar()
+    {
         // openbox draws the window icon at the left of the title bar: yellow with black.
         const QRect client = m_program->clientGeometry();
         const QMargins frame = m_program->frameExtents();
-        const QImage bar =
-            grabScreen().copy(client.left(), client.top() - frame.top(), 40, frame.top());
+        const QImage bar
+            = grabScreen().copy(client.left(), client.top() - frame.top(), 40, frame.top());
         int yellow = 0, black = 0;
         for (int y = 0; y < bar.height(); ++y)
             for (int x = 0; x < bar.width(); ++x) {
@@ -100,7 +108,8 @@ private slots:
         QVERIFY2(black > 10, "black outline, eyes and mouth");
     }
 
-    void draggingTheFrameLeavesTheSize() {
+    void draggingTheFrameLeavesTheSize()
+    {
         const QRect client = m_program->clientGeometry();
         const QMargins frame = m_program->frameExtents();
         // openbox's bottom-right grip, in the frame below the client.
@@ -126,7 +135,8 @@ private slots:
             [&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
     }
 
-    void focusIsInTheDateField() {
+    void focusIsInTheDateField()
+    {
         // The key goes to the focused control and changes one part of the date.
         const QRect client = m_program->clientGeometry();
         const QRect field(client.left() + 3, client.top() + 6, 198, 21);

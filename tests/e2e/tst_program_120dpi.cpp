@@ -11,11 +11,13 @@
 
 using namespace testsupport;
 
-class TestProgramAt120Dpi : public QObject {
+class TestProgramAt120Dpi : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void scaledAsDesigned() {
+    void scaledAsDesigned()
+    {
         Program program;
         QVERIFY(program.start());
         QCOMPARE(program.outerTopLeft(), QPoint(425, 250));
@@ -32,12 +34,14 @@ private slots:
         QCOMPARE(field.topLeft(), QPoint(4, 7));
         QCOMPARE(field.width(), 243);
         // The field's height follows its 15-pixel font: eight borders and the line height.
-        QCOMPARE(field.height(), 8 + QFontMetrics([] {
-                                         QFont font(QStringLiteral("DejaVu Sans"));
-                                         font.setPixelSize(15);
-                                         return font;
-                                     }())
-                                         .height());
+        QCOMPARE(field.height(),
+                 8
+                     + QFontMetrics([] {
+                           QFont font(QStringLiteral("DejaVu Sans"));
+                           font.setPixelSize(15);
+                           return font;
+                       }())
+                           .height());
     }
 };
 

@@ -21,7 +21,8 @@ const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-
 const QString german = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
 
 QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTime,
-                                      const QString &lang) {
+                                      const QString &lang)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const auto set = [&environment](const QString &name, const QString &value) {
         if (value.isEmpty())
@@ -35,7 +36,8 @@ QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTim
     return environment;
 }
 
-bool titleMatches(const Program &program, const QString &pattern, int timeoutMs = 1000) {
+bool titleMatches(const Program &program, const QString &pattern, int timeoutMs = 1000)
+{
     const QRegularExpression expression(pattern);
     return Program::waitFor([&] { return expression.match(program.title()).hasMatch(); },
                             timeoutMs);
@@ -43,11 +45,13 @@ bool titleMatches(const Program &program, const QString &pattern, int timeoutMs 
 
 } // namespace
 
-class TestRegional : public QObject {
+class TestRegional : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void atStart_data() {
+    void atStart_data()
+    {
         QTest::addColumn<QString>("lcAll");
         QTest::addColumn<QString>("lcTime");
         QTest::addColumn<QString>("lang");
@@ -68,7 +72,8 @@ private slots:
                                       << ""
                                       << "xx_YY.UTF-8" << twelveHourFallback;
     }
-    void atStart() {
+    void atStart()
+    {
         QFETCH(QString, lcAll);
         QFETCH(QString, lcTime);
         QFETCH(QString, lang);
@@ -79,7 +84,8 @@ private slots:
         QVERIFY2(titleMatches(program, pattern, 3000), qPrintable(program.title()));
     }
 
-    void followsTheUserLocaleFileWhileRunning() {
+    void followsTheUserLocaleFileWhileRunning()
+    {
         QFile::remove(userLocaleConf());
         Program program({}, localeEnvironment({}, {}, QStringLiteral("en_US.UTF-8")));
         QVERIFY(program.start());
@@ -119,11 +125,13 @@ private slots:
     }
 
 private:
-    static QString userLocaleConf() {
+    static QString userLocaleConf()
+    {
         return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
     }
 
-    static void write(const QByteArray &contents, const QString &path = userLocaleConf()) {
+    static void write(const QByteArray &contents, const QString &path = userLocaleConf())
+    {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(contents);

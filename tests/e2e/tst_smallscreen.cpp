@@ -8,11 +8,13 @@
 
 using namespace testsupport;
 
-class TestSmallScreen : public QObject {
+class TestSmallScreen : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void notMovedToFit() {
+    void notMovedToFit()
+    {
         Program program;
         QVERIFY(program.start());
         QCOMPARE(program.outerTopLeft(), QPoint(425, 250));

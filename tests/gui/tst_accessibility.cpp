@@ -14,18 +14,21 @@ namespace {
 
 int nameChanges = 0;
 
-void countNameChanges(QAccessibleEvent *event) {
+void countNameChanges(QAccessibleEvent *event)
+{
     if (event->type() == QAccessible::NameChanged)
         ++nameChanges;
 }
 
 } // namespace
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void namesAndDescriptions() {
+    void namesAndDescriptions()
+    {
         TForm1 form;
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
         QVERIFY(window);
@@ -44,7 +47,8 @@ private slots:
         QVERIFY(!picture->state().focusable);
     }
 
-    void tickingTitleIsNotANewName() {
+    void tickingTitleIsNotANewName()
+    {
         TForm1 form;
         QAccessible::installUpdateHandler(countNameChanges);
         form.showAsRequested(platform::ShowRequest::Normal);

@@ -14,21 +14,25 @@
 using namespace platform::datetimevalue;
 using testsupport::pollUntil;
 
-class TestDateField : public QObject {
+class TestDateField : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void init() {
+    void init()
+    {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         m_form = new TForm1;
         m_field = m_form->DateTimePicker1;
     }
-    void cleanup() {
+    void cleanup()
+    {
         delete m_form;
         QLocale::setDefault(QLocale::c());
     }
 
-    void startsAtTheDesignValue() {
+    void startsAtTheDesignValue()
+    {
         QCOMPARE(dateOf(m_field->value()), QDate(2000, 7, 2));
         QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
         QCOMPARE(m_field->text(), QStringLiteral("Sunday, July 2, 2000"));
@@ -41,7 +45,8 @@ private slots:
         QVERIFY(m_field->focusPolicy() & Qt::TabFocus);
     }
 
-    void longDateFormatOfTheLocale_data() {
+    void longDateFormatOfTheLocale_data()
+    {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::newRow("en_US") << "en_US"
@@ -51,7 +56,8 @@ private slots:
         QTest::newRow("de_DE") << "de_DE"
                                << "Sonntag, 2. Juli 2000";
     }
-    void longDateFormatOfTheLocale() {
+    void longDateFormatOfTheLocale()
+    {
         QFETCH(QString, locale);
         QFETCH(QString, text);
         // The field follows a change of the regional settings as the application announces it.
@@ -62,7 +68,8 @@ private slots:
         QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
     }
 
-    void keysChangeOnePartAndKeepTheTimeOfDay() {
+    void keysChangeOnePartAndKeepTheTimeOfDay()
+    {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QCOMPARE(QApplication::focusWidget(), m_field);
@@ -75,7 +82,8 @@ private slots:
         QVERIFY(m_field->date() != QDate(2001, 1, 1));
     }
 
-    void limitsAreWholeDaysAndMoveTheValue() {
+    void limitsAreWholeDaysAndMoveTheValue()
+    {
         m_field->setValue(1.75);
         QCOMPARE(dateOf(m_field->value()), QDate(1900, 1, 1));
         QCOMPARE(timeOf(m_field->value()), QTime(18, 0));
@@ -86,7 +94,8 @@ private slots:
         QCOMPARE(timeOf(m_field->value()), QTime(6, 0));
     }
 
-    void calendarStopsAtTheRange() {
+    void calendarStopsAtTheRange()
+    {
         QCalendarWidget *calendar = m_field->calendarWidget();
         QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
         QCOMPARE(calendar->maximumDate(), QDate(2050, 1, 1));
@@ -102,7 +111,8 @@ private slots:
         QCOMPARE(calendar->selectedDate(), QDate(2050, 1, 1));
     }
 
-    void calendarOpensBelowAlignedLeftAndPickingChangesOnlyTheField() {
+    void calendarOpensBelowAlignedLeftAndPickingChangesOnlyTheField()
+    {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         const QString titleBefore = m_form->windowTitle();
@@ -125,7 +135,8 @@ private slots:
         QVERIFY(m_form->windowTitle().startsWith(titleBefore.left(15)));
     }
 
-    void calendarColoursAreFixedAtCreation() {
+    void calendarColoursAreFixedAtCreation()
+    {
         const QPalette desktop = QGuiApplication::palette();
         const QPalette calendar = m_field->calendarWidget()->palette();
         QCOMPARE(calendar.color(QPalette::Window), desktop.color(QPalette::Base));

@@ -21,17 +21,20 @@ using testsupport::pollUntil;
 
 namespace {
 
-QMessageBox *openBox() {
+QMessageBox *openBox()
+{
     return qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
 }
 
 } // namespace
 
-class TestErrorBox : public QObject {
+class TestErrorBox : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void timerHandlerException_data() {
+    void timerHandlerException_data()
+    {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::newRow("full stop appended") << "Disk full"
@@ -41,7 +44,8 @@ private slots:
         QTest::newRow("empty") << ""
                                << "";
     }
-    void timerHandlerException() {
+    void timerHandlerException()
+    {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         platform::Form form;
@@ -96,7 +100,8 @@ private slots:
         QVERIFY(pollUntil([&] { return ticks > after + 2; }, 5000));
     }
 
-    void windowHandlerException() {
+    void windowHandlerException()
+    {
         platform::Form form;
         form.setDesignClientSize(QSize(120, 80));
         form.scaleToDisplay();
@@ -118,7 +123,8 @@ private slots:
         QVERIFY(form.isVisible());
     }
 
-    void startupFailureShowsTheFatalBox() {
+    void startupFailureShowsTheFatalBox()
+    {
         QString text, title;
         QTimer reader;
         connect(&reader, &QTimer::timeout, this, [&] {
@@ -136,7 +142,8 @@ private slots:
         QCOMPARE(title, QStringLiteral("Project1"));
     }
 
-    void silentAbortShowsNothing() {
+    void silentAbortShowsNothing()
+    {
         platform::Form form;
         platform::Timer timer(&form);
         timer.setInterval(10);

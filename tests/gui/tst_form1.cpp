@@ -13,20 +13,24 @@
 
 using testsupport::pollUntil;
 
-class TestForm1 : public QObject {
+class TestForm1 : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void init() {
+    void init()
+    {
         m_form = new TForm1;
         m_activations = new QSignalSpy(m_form, &platform::Form::activated);
     }
-    void cleanup() {
+    void cleanup()
+    {
         delete m_activations;
         delete m_form;
     }
 
-    void designAtNinetySixDpi() {
+    void designAtNinetySixDpi()
+    {
         QCOMPARE(m_form->size(), QSize(204, 188));
         QCOMPARE(m_form->pos(), QPoint(425, 250));
         QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
@@ -38,7 +42,8 @@ private slots:
         QVERIFY(m_form->toolTip().isEmpty());
     }
 
-    void childrenInDesignOrder() {
+    void childrenInDesignOrder()
+    {
         const QObjectList children = m_form->children();
         const auto position = [&children](QObject *child) {
             return children.indexOf(child);
@@ -51,7 +56,8 @@ private slots:
         QCOMPARE(m_form->Image1->focusPolicy(), Qt::NoFocus);
     }
 
-    void firstActivationFocusesTheDateFieldAndWritesTheTitle() {
+    void firstActivationFocusesTheDateFieldAndWritesTheTitle()
+    {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QCOMPARE(m_activations->count(), 1);
@@ -61,7 +67,8 @@ private slots:
         QVERIFY(m_form->windowTitle().at(15) != u' ');
     }
 
-    void minimisingAndRestoringDoNotActivateAgain() {
+    void minimisingAndRestoringDoNotActivateAgain()
+    {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         m_form->showMinimized();
@@ -73,7 +80,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), m_form->DateTimePicker1);
     }
 
-    void focusBackFromAnotherFormActivatesAgain() {
+    void focusBackFromAnotherFormActivatesAgain()
+    {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         platform::Form other;
@@ -87,7 +95,8 @@ private slots:
         QCOMPARE(m_activations->count(), 2);
     }
 
-    void maximisingKeepsTheChildrenAtTheTopLeft() {
+    void maximisingKeepsTheChildrenAtTheTopLeft()
+    {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         m_form->showMaximized();
@@ -100,7 +109,8 @@ private slots:
         QVERIFY(pollUntil([&] { return m_form->size() == QSize(204, 188); }, 5000));
     }
 
-    void pictureIsDecodedOnceAtTheFirstPaint() {
+    void pictureIsDecodedOnceAtTheFirstPaint()
+    {
         QVERIFY(m_form->Image1->decodedImage().isNull());
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -113,7 +123,8 @@ private slots:
         QCOMPARE(m_form->Image1->decodedImage().cacheKey(), decoded);
     }
 
-    void otherSizeChangesAreUndone() {
+    void otherSizeChangesAreUndone()
+    {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         m_form->resize(300, 300);

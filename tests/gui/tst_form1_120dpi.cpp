@@ -10,11 +10,13 @@
 #include <QScreen>
 #include <QTest>
 
-class TestForm1At120Dpi : public QObject {
+class TestForm1At120Dpi : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void scaledAsDesigned() {
+    void scaledAsDesigned()
+    {
         QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), 120);
         TForm1 form;
         QCOMPARE(form.font().pixelSize(), 14); // MulDiv(-11, 120, 96) = -14

@@ -5,11 +5,13 @@
 
 namespace testsupport {
 
-QString run(const QStringList &command, int timeoutMs) {
+QString run(const QStringList &command, int timeoutMs)
+{
     return runWithInput(command, {}, timeoutMs);
 }
 
-QString runWithInput(const QStringList &command, const QByteArray &input, int timeoutMs) {
+QString runWithInput(const QStringList &command, const QByteArray &input, int timeoutMs)
+{
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(command.first(), command.mid(1));

@@ -10,7 +10,8 @@
 
 namespace testsupport {
 
-bool pollUntil(const std::function<bool()> &condition, int timeoutMs) {
+bool pollUntil(const std::function<bool()> &condition, int timeoutMs)
+{
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired())
@@ -22,24 +23,28 @@ bool pollUntil(const std::function<bool()> &condition, int timeoutMs) {
 }
 
 Program::Program(const QStringList &arguments, const QProcessEnvironment &environment)
-    : m_arguments(arguments) {
+    : m_arguments(arguments)
+{
     m_process.setProcessEnvironment(environment);
     m_process.setProgram(path());
     m_process.setArguments(arguments);
 }
 
-Program::~Program() {
+Program::~Program()
+{
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(3000);
     }
 }
 
-QString Program::path() {
+QString Program::path()
+{
     return QStringLiteral(PROJECT1_PATH);
 }
 
-bool Program::start() {
+bool Program::start()
+{
     m_process.start();
     if (!m_process.waitForStarted(5000))
         return false;
@@ -60,7 +65,8 @@ bool Program::start() {
     return false;
 }
 
-QString Program::property(const QString &name) const {
+QString Program::property(const QString &name) const
+{
     const QString out = run({QStringLiteral("xprop"), QStringLiteral("-id"), m_window, name});
     static const QRegularExpression valued(QStringLiteral("^[^=:]*(?:=|:)\\s*(.*)$"),
                                            QRegularExpression::DotMatchesEverythingOption);
@@ -70,22 +76,25 @@ QString Program::property(const QString &name) const {
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
-QString Program::title() const {
+QString Program::title() const
+{
     QString value = property(QStringLiteral("_NET_WM_NAME"));
     if (value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.mid(1, value.size() - 2);
     return value;
 }
 
-QString Program::wmState() const {
-    const QString out =
-        run({QStringLiteral("xprop"), QStringLiteral("-id"), m_window, QStringLiteral("WM_STATE")});
+QString Program::wmState() const
+{
+    const QString out = run(
+        {QStringLiteral("xprop"), QStringLiteral("-id"), m_window, QStringLiteral("WM_STATE")});
     static const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
     const auto match = state.match(out);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QRect Program::clientGeometry() const {
+QRect Program::clientGeometry() const
+{
     const QString out = run({QStringLiteral("xwininfo"), QStringLiteral("-id"), m_window});
     const auto number = [&out](const char *label) {
         const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
@@ -95,7 +104,8 @@ QRect Program::clientGeometry() const {
                  number("Height"));
 }
 
-QMargins Program::frameExtents() const {
+QMargins Program::frameExtents() const
+{
     const QStringList parts = property(QStringLiteral("_NET_FRAME_EXTENTS")).split(u',');
     if (parts.size() != 4)
         return {};
@@ -103,18 +113,21 @@ QMargins Program::frameExtents() const {
                     parts[1].trimmed().toInt(), parts[3].trimmed().toInt());
 }
 
-QPoint Program::outerTopLeft() const {
+QPoint Program::outerTopLeft() const
+{
     const QMargins frame = frameExtents();
     return clientGeometry().topLeft() - QPoint(frame.left(), frame.top());
 }
 
-int Program::waitForExit(int timeoutMs) {
+int Program::waitForExit(int timeoutMs)
+{
     if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(timeoutMs))
         return -1;
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
-void Program::xdotool(const QStringList &arguments) const {
+void Program::xdotool(const QStringList &arguments) const
+{
     QStringList command = {QStringLiteral("xdotool")};
     command += arguments;
     run(command);

@@ -12,11 +12,12 @@ namespace testsupport {
 
 // The program as a person meets it: started as a separate process on the test's display, and read
 // from outside through the X server, with xprop, xwininfo and xdotool.
-class Program {
+class Program
+{
 public:
-    explicit Program(
-        const QStringList &arguments = {},
-        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    explicit Program(const QStringList &arguments = {},
+                     const QProcessEnvironment &environment
+                     = QProcessEnvironment::systemEnvironment());
     ~Program();
 
     static QString path();
@@ -55,7 +56,8 @@ private:
 
 bool pollUntil(const std::function<bool()> &condition, int timeoutMs);
 
-template<typename Condition> bool Program::waitFor(Condition condition, int timeoutMs) {
+template<typename Condition> bool Program::waitFor(Condition condition, int timeoutMs)
+{
     return pollUntil(condition, timeoutMs);
 }
 

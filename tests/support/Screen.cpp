@@ -7,12 +7,14 @@
 
 namespace testsupport {
 
-QImage grabScreen() {
+QImage grabScreen()
+{
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
 }
 
-QRect boundsOfNot(const QImage &image, const QRect &area, const QColor &background) {
+QRect boundsOfNot(const QImage &image, const QRect &area, const QColor &background)
+{
     const QRgb bg = background.rgb() | 0xFF000000;
     int left = area.right() + 1, top = area.bottom() + 1, right = area.left() - 1,
         bottom = area.top() - 1;
@@ -27,7 +29,8 @@ QRect boundsOfNot(const QImage &image, const QRect &area, const QColor &backgrou
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-bool allPixels(const QImage &image, const QRect &rect, const QColor &color) {
+bool allPixels(const QImage &image, const QRect &rect, const QColor &color)
+{
     const QRgb wanted = color.rgb() | 0xFF000000;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)

@@ -19,7 +19,8 @@ namespace testsupport {
 
 namespace {
 
-pid_t spawn(const QStringList &command, int keepFd = -1) {
+pid_t spawn(const QStringList &command, int keepFd = -1)
+{
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Even when the test itself dies, nothing it started outlives it.
@@ -43,7 +44,8 @@ pid_t spawn(const QStringList &command, int keepFd = -1) {
     return pid;
 }
 
-void stop(pid_t &pid) {
+void stop(pid_t &pid)
+{
     if (pid <= 0)
         return;
     ::kill(pid, SIGTERM);
@@ -61,7 +63,8 @@ void stop(pid_t &pid) {
 
 } // namespace
 
-XSession::XSession(const Options &options) {
+XSession::XSession(const Options &options)
+{
     // Xvfb picks a free display and writes its number down the pipe once it accepts clients.
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -76,8 +79,8 @@ XSession::XSession(const Options &options) {
         ::dup2(null, 2);
         ::setpgid(0, 0);
         const QByteArray dpi = QByteArray::number(options.dpi);
-        const QByteArray screen = QByteArray::number(options.screen.width()) + 'x' +
-                                  QByteArray::number(options.screen.height()) + "x24";
+        const QByteArray screen = QByteArray::number(options.screen.width()) + 'x'
+            + QByteArray::number(options.screen.height()) + "x24";
         ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-dpi",
                  dpi.constData(), "-screen", "0", screen.constData(), nullptr);
         ::_exit(127);
@@ -113,12 +116,14 @@ XSession::XSession(const Options &options) {
     QThread::msleep(100);
 }
 
-XSession::~XSession() {
+XSession::~XSession()
+{
     stop(m_windowManager);
     stop(m_server);
 }
 
-void XSession::setDpi(int dpi) {
+void XSession::setDpi(int dpi)
+{
     runWithInput({QStringLiteral("xrdb"), QStringLiteral("-nocpp"), QStringLiteral("-merge")},
                  "Xft.dpi: " + QByteArray::number(dpi) + '\n');
 }

@@ -12,9 +12,11 @@ namespace testsupport {
 // A private X server (Xvfb) with a real window manager (openbox) for one test program, at the
 // density the test picks. It sets DISPLAY for this process and every program it starts, and gives
 // them a configuration folder of their own. Everything it started ends with it.
-class XSession {
+class XSession
+{
 public:
-    struct Options {
+    struct Options
+    {
         int dpi = 96;
         QSize screen = {1280, 1024};
     };
@@ -41,7 +43,8 @@ private:
 
 // A main() for test programs that need a display: the session first, then the application.
 #define XSESSION_TEST_MAIN(TestClass, ...)                                                         \
-    int main(int argc, char **argv) {                                                              \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
         testsupport::XSession session(testsupport::XSession::Options{__VA_ARGS__});                \
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");                                                 \
         QApplication app(argc, argv);                                                              \

@@ -6,11 +6,13 @@
 
 using namespace platform::datetimevalue;
 
-class TestDateTimeValue : public QObject {
+class TestDateTimeValue : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void conversions_data() {
+    void conversions_data()
+    {
         QTest::addColumn<double>("value");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QTime>("time");
@@ -24,7 +26,8 @@ private slots:
             << 54789.0 + 86399999.0 / 86400000.0 << QDate(2050, 1, 1) << QTime(23, 59, 59, 999);
         QTest::newRow("before the epoch") << -1.25 << QDate(1899, 12, 29) << QTime(6, 0);
     }
-    void conversions() {
+    void conversions()
+    {
         QFETCH(double, value);
         QFETCH(QDate, date);
         QFETCH(QTime, time);
@@ -37,13 +40,15 @@ private slots:
         QVERIFY(qAbs(back - value) < 0.5 / 86400000.0);
     }
 
-    void almostMidnightStaysInItsDay() {
+    void almostMidnightStaysInItsDay()
+    {
         const double value = 36709.0 + 0.99999999999;
         QCOMPARE(dateOf(value), QDate(2000, 7, 2));
         QCOMPARE(timeOf(value), QTime(23, 59, 59, 999));
     }
 
-    void rangeRule_data() {
+    void rangeRule_data()
+    {
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("expected");
         const double noonish = 0.5292510995;
@@ -55,7 +60,8 @@ private slots:
         QTest::newRow("on the last day") << 54789.999 << 54789.999;
         QTest::newRow("on the first day") << 2.0 << 2.0;
     }
-    void rangeRule() {
+    void rangeRule()
+    {
         QFETCH(double, value);
         QFETCH(double, expected);
         const double clamped = calendar::clampToRange(value, 2.0, 54789.0);

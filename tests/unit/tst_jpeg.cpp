@@ -12,18 +12,21 @@ using namespace picture;
 
 namespace {
 
-QByteArray builtInPicture() {
+QByteArray builtInPicture()
+{
     QFile file(QStringLiteral(PICTURE_PATH));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Segment {
+struct Segment
+{
     int marker;
     QByteArray payload;
 };
 
 // The marker segments before the scan data.
-QList<Segment> headerSegments(const QByteArray &stream) {
+QList<Segment> headerSegments(const QByteArray &stream)
+{
     QList<Segment> segments;
     qsizetype at = 2;
     while (at + 4 <= stream.size() && uchar(stream[at]) == 0xFF) {
@@ -37,24 +40,28 @@ QList<Segment> headerSegments(const QByteArray &stream) {
     return segments;
 }
 
-QByteArray segment(const QList<Segment> &segments, int marker, const QByteArray &prefix = {}) {
+QByteArray segment(const QList<Segment> &segments, int marker, const QByteArray &prefix = {})
+{
     for (const Segment &s : segments)
         if (s.marker == marker && s.payload.startsWith(prefix))
             return s.payload;
     return {};
 }
 
-int u16(const QByteArray &bytes, qsizetype at) {
+int u16(const QByteArray &bytes, qsizetype at)
+{
     return (uchar(bytes[at]) << 8) | uchar(bytes[at + 1]);
 }
 
 } // namespace
 
-class TestJpeg : public QObject {
+class TestJpeg : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void streamIsAsDescribed() {
+    void streamIsAsDescribed()
+    {
         const QByteArray stream = builtInPicture();
         QCOMPARE(stream.size(), 30061);
         QVERIFY(stream.startsWith("\xFF\xD8"));
@@ -81,7 +88,7 @@ private slots:
 
         const QByteArray editor = segment(segments, 0xED, QByteArray("Photoshop 3.0\0", 14));
         QVERIFY(editor.contains(QByteArray("8BIM\x04\x0C", 6))); // the thumbnail resource
-        QVERIFY(editor.contains("\xFF\xD8"));                    // holding a JPEG of its own
+        QVERIFY(editor.contains("\xFF\xD8")); // holding a JPEG of its own
 
         int tables = 0;
         for (const Segment &s : segments)
@@ -99,7 +106,7 @@ private slots:
         QCOMPARE(int(frame[5]), 3);
         const int quantTables[] = {0, 1, 1};
         for (int c = 0; c < 3; ++c) {
-            QCOMPARE(int(frame[6 + 3 * c]), c + 1);       // Y, Cb, Cr
+            QCOMPARE(int(frame[6 + 3 * c]), c + 1); // Y, Cb, Cr
             QCOMPARE(int(uchar(frame[7 + 3 * c])), 0x11); // 1 x 1
             QCOMPARE(int(frame[8 + 3 * c]), quantTables[c]);
         }
@@ -107,7 +114,8 @@ private slots:
     }
 
     // The same library's own command-line decoder, at its defaults, gives the same pixels.
-    void decodesAsLibjpegsOwnDecoder() {
+    void decodesAsLibjpegsOwnDecoder()
+    {
         const QByteArray stream = builtInPicture();
         const QImage image = decodeJpeg(stream);
         QCOMPARE(image.size(), QSize(217, 200));
@@ -123,11 +131,12 @@ private slots:
                  reference.convertToFormat(QImage::Format_RGB32));
     }
 
-    void looksAsDescribed() {
+    void looksAsDescribed()
+    {
         const QImage image = decodeJpeg(builtInPicture());
         const QColor ground = image.pixelColor(2, 2);
-        QVERIFY(qAbs(ground.red() - 145) <= 6 && qAbs(ground.green() - 56) <= 6 &&
-                qAbs(ground.blue() - 100) <= 6);
+        QVERIFY(qAbs(ground.red() - 145) <= 6 && qAbs(ground.green() - 56) <= 6
+                && qAbs(ground.blue() - 100) <= 6);
         int ink = 0, light = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -139,7 +148,8 @@ private slots:
         QVERIFY2(light > 10000, "near-white fill");
     }
 
-    void quantizesToAPalette() {
+    void quantizesToAPalette()
+    {
         JpegDecodeOptions options;
         options.quantize = true;
         const QImage image = decodeJpeg(builtInPicture(), options);
@@ -150,7 +160,8 @@ private slots:
         QVERIFY(qAbs(ground.red() - 145) <= 12 && qAbs(ground.blue() - 100) <= 12);
     }
 
-    void brokenStreamsRaise_data() {
+    void brokenStreamsRaise_data()
+    {
         QTest::addColumn<QByteArray>("stream");
         const QByteArray good = builtInPicture();
         QTest::newRow("empty") << QByteArray();
@@ -165,20 +176,31 @@ private slots:
         badFrame.replace(QByteArray("\xFF\xC0", 2),
                          QByteArray("\xFF\xCF", 2)); // lossless arithmetic
         QTest::newRow("unsupported coding") << badFrame;
+        // A frame header that claims 65000 x 65000 pixels: refused before any memory is taken.
+        QByteArray huge = good;
+        const qsizetype frame = huge.indexOf(QByteArray("\xFF\xC0", 2));
+        for (const qsizetype at : {frame + 5, frame + 7}) {
+            huge[at] = char(0xFD);
+            huge[at + 1] = char(0xE8);
+        }
+        QTest::newRow("claims a huge image") << huge;
     }
-    void brokenStreamsRaise() {
+    void brokenStreamsRaise()
+    {
         QFETCH(QByteArray, stream);
         QVERIFY_THROWS_EXCEPTION(JpegError, decodeJpeg(stream));
     }
 
-    void stretchDropsAndNeverRepeats_data() {
+    void stretchDropsAndNeverRepeats_data()
+    {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::newRow("width") << 217 << 189;
         QTest::newRow("height") << 200 << 152;
         QTest::newRow("width at 120 dpi") << 217 << 232;
     }
-    void stretchDropsAndNeverRepeats() {
+    void stretchDropsAndNeverRepeats()
+    {
         QFETCH(int, from);
         QFETCH(int, to);
         int previous = -1;
@@ -193,7 +215,8 @@ private slots:
         }
     }
 
-    void stretchTakesWholePixels() {
+    void stretchTakesWholePixels()
+    {
         // Each pixel's colour says where it came from, so a blend would show as a colour not there.
         QImage source(217, 200, QImage::Format_RGB888);
         for (int y = 0; y < 200; ++y)

@@ -5,11 +5,13 @@
 
 using namespace platform;
 
-class TestLocaleNames : public QObject {
+class TestLocaleNames : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void precedence_data() {
+    void precedence_data()
+    {
         QTest::addColumn<QString>("lcAll");
         QTest::addColumn<QString>("lcTime");
         QTest::addColumn<QString>("lang");
@@ -31,7 +33,8 @@ private slots:
                               << ""
                               << "";
     }
-    void precedence() {
+    void precedence()
+    {
         QFETCH(QString, lcAll);
         QFETCH(QString, lcTime);
         QFETCH(QString, lang);
@@ -45,7 +48,8 @@ private slots:
         QCOMPARE(timeLocaleName(environment), name);
     }
 
-    void confFiles_data() {
+    void confFiles_data()
+    {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("name");
         QTest::newRow("LANG") << QByteArray("LANG=de_DE.UTF-8\n") << "de_DE.UTF-8";
@@ -59,13 +63,15 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "";
         QTest::newRow("garbage") << QByteArray("\x01\xff=\n==\nLANG\n", 12) << "";
     }
-    void confFiles() {
+    void confFiles()
+    {
         QFETCH(QByteArray, contents);
         QFETCH(QString, name);
         QCOMPARE(timeLocaleNameInConf(contents), name);
     }
 
-    void known_data() {
+    void known_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("known");
         QTest::addColumn<QString>("localeName");
@@ -79,7 +85,8 @@ private slots:
         QTest::newRow("unknown") << "xx_YY" << false << "";
         QTest::newRow("garbage") << "!!" << false << "";
     }
-    void known() {
+    void known()
+    {
         QFETCH(QString, name);
         QFETCH(bool, known);
         QFETCH(QString, localeName);

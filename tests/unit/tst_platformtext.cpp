@@ -10,11 +10,13 @@ using namespace platform;
 
 Q_DECLARE_METATYPE(platform::ShowRequest)
 
-class TestPlatformText : public QObject {
+class TestPlatformText : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void applicationTitles_data() {
+    void applicationTitles_data()
+    {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
         QTest::newRow("plain") << "/usr/bin/Project1"
@@ -34,13 +36,15 @@ private slots:
         QTest::newRow("non-ASCII") << "/tmp/ÄRGER"
                                    << "Ärger";
     }
-    void applicationTitles() {
+    void applicationTitles()
+    {
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(applicationTitle(path), title);
     }
 
-    void errorTexts_data() {
+    void errorTexts_data()
+    {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::newRow("letter") << "Disk full"
@@ -66,13 +70,15 @@ private slots:
         QTest::newRow("non-ASCII") << "Fehler ä"
                                    << "Fehler ä.";
     }
-    void errorTexts() {
+    void errorTexts()
+    {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(errorBoxText(message), shown);
     }
 
-    void showRequests_data() {
+    void showRequests_data()
+    {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<ShowRequest>("request");
         QTest::addColumn<QStringList>("left");
@@ -91,7 +97,8 @@ private slots:
             << QStringList{"Project1", "--iconic", "-minimized"} << ShowRequest::Normal
             << QStringList{"Project1", "--iconic", "-minimized"};
     }
-    void showRequests() {
+    void showRequests()
+    {
         QFETCH(QStringList, arguments);
         QFETCH(ShowRequest, request);
         QFETCH(QStringList, left);
@@ -111,7 +118,8 @@ private slots:
         QCOMPARE(argv[size_t(argc)], nullptr);
     }
 
-    void environmentForTheToolkit_data() {
+    void environmentForTheToolkit_data()
+    {
         QTest::addColumn<QByteArray>("sessionType");
         QTest::addColumn<QByteArray>("waylandDisplay");
         QTest::addColumn<QByteArray>("platformBefore");
@@ -126,7 +134,8 @@ private slots:
             << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("wayland")
             << QByteArray("wayland");
     }
-    void environmentForTheToolkit() {
+    void environmentForTheToolkit()
+    {
         QFETCH(QByteArray, sessionType);
         QFETCH(QByteArray, waylandDisplay);
         QFETCH(QByteArray, platformBefore);

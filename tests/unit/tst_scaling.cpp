@@ -6,17 +6,19 @@
 
 using namespace platform;
 
-class TestScaling : public QObject {
+class TestScaling : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void mulDivRounds_data() {
+    void mulDivRounds_data()
+    {
         QTest::addColumn<int>("a");
         QTest::addColumn<int>("b");
         QTest::addColumn<int>("c");
         QTest::addColumn<int>("expected");
         QTest::newRow("exact") << 13 << 16 << 13 << 16;
-        QTest::newRow("down") << 3 << 16 << 13 << 4;  // 3.69
+        QTest::newRow("down") << 3 << 16 << 13 << 4; // 3.69
         QTest::newRow("half up") << 1 << 1 << 2 << 1; // 0.5
         QTest::newRow("half away from zero") << -1 << 1 << 2 << -1;
         QTest::newRow("negative") << -11 << 120 << 96 << -14; // -13.75
@@ -24,7 +26,8 @@ private slots:
         QTest::newRow("no overflow") << 2000000000 << 3 << 4 << 1500000000;
         QTest::newRow("zero divisor") << 5 << 5 << 0 << -1;
     }
-    void mulDivRounds() {
+    void mulDivRounds()
+    {
         QFETCH(int, a);
         QFETCH(int, b);
         QFETCH(int, c);
@@ -32,7 +35,8 @@ private slots:
         QCOMPARE(mulDiv(a, b, c), expected);
     }
 
-    void childRects_data() {
+    void childRects_data()
+    {
         QTest::addColumn<QRect>("design");
         QTest::addColumn<int>("t");
         QTest::addColumn<QRect>("expected");
@@ -42,19 +46,22 @@ private slots:
         // Right and bottom edges are scaled, not the width: 7 + 189 = 196 -> 241, 241 - 9 = 232.
         QTest::newRow("picture, T 15") << QRect(7, 27, 189, 152) << 15 << QRect(8, 31, 218, 176);
     }
-    void childRects() {
+    void childRects()
+    {
         QFETCH(QRect, design);
         QFETCH(int, t);
         QFETCH(QRect, expected);
         QCOMPARE(scaling::childRect(design, t), expected);
     }
 
-    void clientSize() {
+    void clientSize()
+    {
         QCOMPARE(scaling::clientSize(QSize(204, 188), 13), QSize(204, 188));
         QCOMPARE(scaling::clientSize(QSize(204, 188), 16), QSize(251, 231));
     }
 
-    void fonts_data() {
+    void fonts_data()
+    {
         QTest::addColumn<int>("p");
         QTest::addColumn<int>("t");
         QTest::addColumn<int>("windowFont");
@@ -64,7 +71,8 @@ private slots:
         QTest::newRow("120 dpi") << 120 << 16 << -14 << -15;
         QTest::newRow("144 dpi") << 144 << 19 << -17 << -18;
     }
-    void fonts() {
+    void fonts()
+    {
         QFETCH(int, p);
         QFETCH(int, t);
         QFETCH(int, windowFont);

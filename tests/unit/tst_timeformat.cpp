@@ -10,7 +10,8 @@ using namespace titleclock;
 
 namespace {
 
-TimeFormatSettings designChoices(bool leadingZero, bool twentyFourHour, bool markerBefore) {
+TimeFormatSettings designChoices(bool leadingZero, bool twentyFourHour, bool markerBefore)
+{
     TimeFormatSettings settings;
     settings.amDesignator = QStringLiteral("AM");
     settings.pmDesignator = QStringLiteral("PM");
@@ -25,11 +26,13 @@ const QTime times[] = {QTime(0, 7, 9), QTime(9, 5, 3), QTime(12, 30, 0), QTime(2
 
 } // namespace
 
-class TestTimeFormat : public QObject {
+class TestTimeFormat : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void longTimeFormats_data() {
+    void longTimeFormats_data()
+    {
         QTest::addColumn<bool>("leadingZero");
         QTest::addColumn<bool>("twentyFourHour");
         QTest::addColumn<bool>("markerBefore");
@@ -41,7 +44,8 @@ private slots:
         QTest::newRow("12, h, before") << false << false << true << "AMPM h:mm:ss";
         QTest::newRow("12, hh, before") << true << false << true << "AMPM hh:mm:ss";
     }
-    void longTimeFormats() {
+    void longTimeFormats()
+    {
         QFETCH(bool, leadingZero);
         QFETCH(bool, twentyFourHour);
         QFETCH(bool, markerBefore);
@@ -49,7 +53,8 @@ private slots:
         QCOMPARE(buildLongTimeFormat(leadingZero, twentyFourHour, markerBefore), format);
     }
 
-    void exampleTable_data() {
+    void exampleTable_data()
+    {
         QTest::addColumn<bool>("leadingZero");
         QTest::addColumn<bool>("twentyFourHour");
         QTest::addColumn<bool>("markerBefore");
@@ -66,19 +71,21 @@ private slots:
             << true << false << false
             << QStringList{"12:07:09 AM", "09:05:03 AM", "12:30:00 PM", "09:05:03 PM"};
     }
-    void exampleTable() {
+    void exampleTable()
+    {
         QFETCH(bool, leadingZero);
         QFETCH(bool, twentyFourHour);
         QFETCH(bool, markerBefore);
         QFETCH(QStringList, expected);
-        const TimeFormatSettings settings =
-            designChoices(leadingZero, twentyFourHour, markerBefore);
+        const TimeFormatSettings settings
+            = designChoices(leadingZero, twentyFourHour, markerBefore);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(renderTime(settings, times[i]), expected.at(i));
     }
 
     // The whole path from a locale name to the rendered time.
-    void locales_data() {
+    void locales_data()
+    {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("en_US") << "en_US.UTF-8"
@@ -105,7 +112,8 @@ private slots:
             << "xx_YY.UTF-8"
             << QStringList{"12:07:09 am", "9:05:03 am", "12:30:00 pm", "9:05:03 pm"};
     }
-    void locales() {
+    void locales()
+    {
         QFETCH(QString, locale);
         QFETCH(QStringList, expected);
         const TimeFormatSettings settings = TimeFormatSettings::from(platform::localeNamed(locale));
@@ -113,7 +121,8 @@ private slots:
             QCOMPARE(renderTime(settings, times[i]), expected.at(i));
     }
 
-    void unreadableMeansFallback() {
+    void unreadableMeansFallback()
+    {
         const TimeFormatSettings settings = TimeFormatSettings::from(std::nullopt);
         QCOMPARE(settings, TimeFormatSettings::fallback());
         QCOMPARE(settings.timeSeparator, QChar(u':'));
@@ -122,7 +131,8 @@ private slots:
         QCOMPARE(settings.longTimeFormat, QStringLiteral("h:mm:ss AMPM"));
     }
 
-    void patterns_data() {
+    void patterns_data()
+    {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("am");
         QTest::addColumn<QString>("pm");
@@ -204,7 +214,8 @@ private slots:
                                             << "9:07:00"
                                             << "21:05:00";
     }
-    void patterns() {
+    void patterns()
+    {
         QFETCH(QString, pattern);
         QFETCH(QString, am);
         QFETCH(QString, pm);
@@ -215,19 +226,22 @@ private slots:
         QCOMPARE(renderTime(settings, QTime(21, 5, 0)), at2105);
     }
 
-    void secondsAreTruncated() {
+    void secondsAreTruncated()
+    {
         const TimeFormatSettings settings = designChoices(true, true, false);
         QCOMPARE(renderTime(settings, QTime(9, 5, 3, 999)), QStringLiteral("09:05:03"));
         QCOMPARE(renderTime(settings, QTime(23, 59, 59, 999)), QStringLiteral("23:59:59"));
     }
 
-    void separatorSettingReplacesEveryColon() {
+    void separatorSettingReplacesEveryColon()
+    {
         TimeFormatSettings settings = designChoices(false, false, false);
         settings.timeSeparator = u'.';
         QCOMPARE(renderTime(settings, QTime(0, 7, 9)), QStringLiteral("12.07.09 AM"));
     }
 
-    void titleHasFifteenSpacesAndNoDate() {
+    void titleHasFifteenSpacesAndNoDate()
+    {
         const TimeFormatSettings settings = designChoices(false, false, true);
         const QString title = titleText(settings, QTime(21, 5, 3));
         QCOMPARE(title, QStringLiteral("               PM 9:05:03"));

@@ -20,19 +20,22 @@ std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
 } // namespace
 
-extern "C" void *malloc(size_t size) {
+extern "C" void *malloc(size_t size)
+{
     if (counting)
         ++allocations;
     return __libc_malloc(size);
 }
 
-extern "C" void *realloc(void *pointer, size_t size) {
+extern "C" void *realloc(void *pointer, size_t size)
+{
     if (counting)
         ++allocations;
     return __libc_realloc(pointer, size);
 }
 
-extern "C" void *calloc(size_t count, size_t size) {
+extern "C" void *calloc(size_t count, size_t size)
+{
     if (counting)
         ++allocations;
     return __libc_calloc(count, size);
@@ -40,11 +43,13 @@ extern "C" void *calloc(size_t count, size_t size) {
 
 using namespace titleclock;
 
-class TestTitleClock : public QObject {
+class TestTitleClock : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void writesOnlyWhenTheTitleChanges() {
+    void writesOnlyWhenTheTitleChanges()
+    {
         QWidget window;
         TitleClock clock;
         const TimeFormatSettings settings = TimeFormatSettings::fallback();
@@ -56,7 +61,8 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("               9:05:04 pm"));
     }
 
-    void refreshThatChangesNothingAllocatesNothing() {
+    void refreshThatChangesNothingAllocatesNothing()
+    {
         // The counter sees allocations at all.
         counting = true;
         const QString probe(100, u'x');

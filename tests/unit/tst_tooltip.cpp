@@ -11,7 +11,8 @@ namespace {
 // Plays a script of events on the timing with a simulated clock and says when it showed and hid.
 // Events, each "name@ms": move (over the picture), leave, key, button, away (the pointer is no
 // longer over the picture, without an event), inactive and active (the program's state), end.
-QString play(const QString &script) {
+QString play(const QString &script)
+{
     ToolTipTiming timing;
     bool over = false;
     bool active = true;
@@ -55,11 +56,13 @@ QString play(const QString &script) {
 
 } // namespace
 
-class TestToolTip : public QObject {
+class TestToolTip : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void timing_data() {
+    void timing_data()
+    {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected");
         QTest::newRow("rest, show, hide by itself") << "move@0 end@5000"
@@ -96,13 +99,15 @@ private slots:
         QTest::newRow("a key during the wait cancels it") << "move@0 key@300 end@5000"
                                                           << "";
     }
-    void timing() {
+    void timing()
+    {
         QFETCH(QString, script);
         QFETCH(QString, expected);
         QCOMPARE(play(script), expected);
     }
 
-    void placement_data() {
+    void placement_data()
+    {
         QTest::addColumn<QPoint>("hotSpot");
         QTest::addColumn<int>("shapeBottom");
         QTest::addColumn<QPoint>("expected");
@@ -111,7 +116,8 @@ private slots:
         QTest::newRow("moved up to fit") << QPoint(525, 1015) << 19 << QPoint(525, 1024 - 20);
         QTest::newRow("corner") << QPoint(1279, 1023) << 21 << QPoint(1110, 1004);
     }
-    void placement() {
+    void placement()
+    {
         QFETCH(QPoint, hotSpot);
         QFETCH(int, shapeBottom);
         QFETCH(QPoint, expected);

@@ -178,7 +178,8 @@ private slots:
         QTest::newRow("unsupported coding") << badFrame;
         // A frame header that claims 65000 x 65000 pixels: refused before any memory is taken.
         QByteArray huge = good;
-        const qsizetype frame = huge.indexOf(QByteArray("\xFF\xC0", 2));
+        // The last frame header is the picture's own; the thumbnail in the metadata has one too.
+        const qsizetype frame = huge.lastIndexOf(QByteArray("\xFF\xC0", 2));
         for (const qsizetype at : {frame + 5, frame + 7}) {
             huge[at] = char(0xFD);
             huge[at + 1] = char(0xE8);

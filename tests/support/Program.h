@@ -23,6 +23,8 @@ public:
     static QString path();
 
     void setWorkingDirectory(const QString &path) { m_process.setWorkingDirectory(path); }
+    // Starts this command instead, with the arguments given, which then runs the program.
+    void setProgram(const QString &command) { m_process.setProgram(command); }
 
     // Starts it and waits for its window; false when no window came.
     bool start();

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+// Environments that must not stop the clock or lose the window: broken locales and locale files,
+// a wall clock that jumps, a time zone that changes, and an X server that goes away.
+#include "tests/support/Processes.h"
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace {
+
+const QString anyTime
+    = QStringLiteral("^ {15}\\S.*\\d:\\d\\d:\\d\\d|^ {15}\\S.*\\d\\.\\d\\d\\.\\d\\d");
+const QString fallbackTime = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [ap]m$");
+const QString cTime = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
+
+QProcessEnvironment environment(const QList<QPair<QString, QString>> &settings)
+{
+    QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_TIME", "LANG"})
+        result.remove(QLatin1String(name));
+    for (const auto &[name, value] : settings)
+        result.insert(name, value);
+    return result;
+}
+
+bool titleMatches(const Program &program, const QString &pattern, int timeoutMs = 1500)
+{
+    const QRegularExpression expression(pattern);
+    return Program::waitFor([&] { return expression.match(program.title()).hasMatch(); },
+                            timeoutMs);
+}
+
+// The title goes on changing: the clock has not stopped.
+bool ticks(const Program &program)
+{
+    const QString before = program.title();
+    return Program::waitFor([&] { return program.title() != before; }, 2500);
+}
+
+QString userLocaleConf()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
+}
+
+} // namespace
+
+class TestBadEnvironments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void brokenLocaleNames_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("empty LANG, the C locale") << "LANG"
+                                                  << "" << cTime;
+        QTest::newRow("unknown LC_ALL") << "LC_ALL"
+                                        << "xx_YY" << fallbackTime;
+        QTest::newRow("garbage LANG") << "LANG"
+                                      << "\x01@@..__\u00e4" << fallbackTime;
+        QTest::newRow("a path as LC_TIME") << "LC_TIME"
+                                           << "../../etc/passwd" << fallbackTime;
+    }
+    void brokenLocaleNames()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, pattern);
+        QFile::remove(userLocaleConf());
+        Program program({}, environment({{variable, value}}));
+        QVERIFY(program.start());
+        QVERIFY2(titleMatches(program, pattern, 3000), qPrintable(program.title()));
+        QVERIFY(ticks(program));
+    }
+
+    void localeFileThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe, which would block a reader") << "fifo";
+        QTest::newRow("no read permission") << "unreadable";
+        QTest::newRow("a dangling link") << "dangling";
+    }
+    void localeFileThatCannotBeRead()
+    {
+        QFETCH(QString, kind);
+        QFile::remove(userLocaleConf());
+        Program program({}, environment({{QStringLiteral("LANG"), QStringLiteral("C")}}));
+        QVERIFY(program.start());
+        QVERIFY(titleMatches(program, cTime, 3000));
+        const QByteArray path = QFile::encodeName(userLocaleConf());
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        } else if (kind == u"unreadable") {
+            if (::geteuid() == 0)
+                QSKIP("root reads any file");
+            QFile file(userLocaleConf());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("LC_TIME=fi_FI.UTF-8\n");
+            file.close();
+            QCOMPARE(::chmod(path.constData(), 0), 0);
+        } else {
+            QCOMPARE(::symlink("/nonexistent/locale.conf", path.constData()), 0);
+        }
+        QTest::qWait(300);
+        QVERIFY(ticks(program));
+        QVERIFY(titleMatches(program, cTime));
+        QFile::remove(userLocaleConf());
+    }
+
+    void wallClockSteps()
+    {
+        const QString fakeTime
+            = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+        if (!QFile::exists(fakeTime))
+            QSKIP("libfaketime (Debian faketime) is not installed");
+        QTemporaryDir dir;
+        const QString timestamp = dir.filePath(QStringLiteral("time"));
+        const auto setClock = [&](const char *when) {
+            QFile file(timestamp);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(when);
+        };
+        setClock("@2026-06-01 10:00:00\n");
+        // The faked clock starts at the time in the file, give or take the second it is read in.
+        // Only the wall clock is faked; timers run on the monotonic clock as usual.
+        Program program(
+            {},
+            environment({{QStringLiteral("LANG"), QStringLiteral("C")},
+                         {QStringLiteral("TZ"), QStringLiteral("UTC")},
+                         {QStringLiteral("LD_PRELOAD"), fakeTime},
+                         {QStringLiteral("FAKETIME_TIMESTAMP_FILE"), timestamp},
+                         {QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1")},
+                         {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}}));
+        QVERIFY(program.start());
+        QVERIFY2(titleMatches(program, QStringLiteral("^ {15}(09:59:5\\d|10:00:0\\d)$"), 3000),
+                 qPrintable(program.title()));
+        setClock("@2026-06-01 15:30:00\n");
+        QVERIFY2(titleMatches(program, QStringLiteral("^ {15}15:(29:5\\d|30:0\\d)$"), 1000),
+                 qPrintable(program.title()));
+        setClock("@2026-06-01 08:00:00\n");
+        QVERIFY2(titleMatches(program, QStringLiteral("^ {15}(07:59:5\\d|08:00:0\\d)$"), 1000),
+                 qPrintable(program.title()));
+        QVERIFY(ticks(program));
+    }
+
+    void timeZoneChanges()
+    {
+        if (::geteuid() != 0
+            || run({QStringLiteral("unshare"), QStringLiteral("--version")}).isEmpty())
+            QSKIP("needs root for a private mount of /etc/localtime");
+        QTemporaryDir dir;
+        const QString zone = dir.filePath(QStringLiteral("localtime"));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/UTC"), zone));
+        QProcessEnvironment settings = environment({{QStringLiteral("LANG"), QStringLiteral("C")}});
+        settings.remove(QStringLiteral("TZ"));
+        // The program alone sees the test's file as the system's time zone.
+        Program program({QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                         QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                         QStringLiteral("mount --bind \"$0\" /etc/localtime && exec \"$1\""), zone,
+                         Program::path()},
+                        settings);
+        program.setProgram(QStringLiteral("unshare"));
+        QVERIFY(program.start());
+        QVERIFY(titleMatches(program, cTime, 3000));
+        // A change in the very first second after start was not always seen here; a user changes
+        // the zone of a running program later than that.
+        QTest::qWait(1100);
+        const int utcHour = program.title().trimmed().left(2).toInt();
+        // Replaced in place, as the system does it, so that the mount shows the new zone.
+        QFile target(zone);
+        QFile tokyo(QStringLiteral("/usr/share/zoneinfo/Asia/Tokyo"));
+        QVERIFY(tokyo.open(QIODevice::ReadOnly)
+                && target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        target.write(tokyo.readAll());
+        // The C library looks for a new zone by the file's modification time, in whole seconds.
+        QVERIFY(target.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                   QFileDevice::FileModificationTime));
+        target.close();
+        const QString expected
+            = QStringLiteral("^ {15}%1:").arg((utcHour + 9) % 24, 2, 10, QChar(u'0'));
+        QVERIFY2(titleMatches(program, expected, 1500), qPrintable(program.title()));
+    }
+
+    void xServerGoesAway()
+    {
+        // A display of its own, so that only the program loses it.
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        const pid_t server = ::fork();
+        if (server == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            ::close(fds[0]);
+            ::dup2(fds[1], 1);
+            ::dup2(::open("/dev/null", O_WRONLY), 2);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", nullptr);
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        QByteArray number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        QVERIFY(!number.isEmpty());
+        const QString display = QStringLiteral(":") + QString::fromLatin1(number);
+
+        QProcess program;
+        QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
+        settings.insert(QStringLiteral("DISPLAY"), display);
+        program.setProcessEnvironment(settings);
+        program.start(Program::path());
+        QVERIFY(program.waitForStarted());
+        QVERIFY(Program::waitFor([&] {
+            return run({QStringLiteral("xwininfo"), QStringLiteral("-display"), display,
+                        QStringLiteral("-root"), QStringLiteral("-tree")})
+                .contains(QStringLiteral("Project1"));
+        }));
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0);
+        QElapsedTimer ended;
+        ended.start();
+        QVERIFY(program.waitForFinished(3000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort, no core dump
+        QVERIFY(ended.elapsed() < 3000);
+    }
+};
+
+XSESSION_TEST_MAIN(TestBadEnvironments, 96)
+#include "tst_badenvironments.moc"

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
+#include <QStyleHints>
 #include <QTime>
 
 #include <stdexcept>
@@ -79,6 +80,9 @@ TForm1::TForm1(QWidget *parent)
     DateTimePicker1->setMaximum(datetimepicker1::maximum);
     DateTimePicker1->setMinimum(datetimepicker1::minimum);
     DateTimePicker1->setCalendarColors(calendarColors(QGuiApplication::palette()));
+    // The field edits one part at a time with the part selected; a blinking text cursor would only
+    // wake the program twice a second.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     DateTimePicker1->setAccessibleName(datetimepicker1::accessibleName.toString());
     DateTimePicker1->setAccessibleDescription(datetimepicker1::accessibleDescription.toString());
 

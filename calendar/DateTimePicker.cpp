@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QTextCharFormat>
 
+#include <algorithm>
+
 namespace calendar {
 
 namespace {
@@ -36,8 +38,21 @@ DateTimePicker::DateTimePicker(QWidget *parent)
     setDateRange(dateOf(m_minimum), dateOf(m_maximum));
     showValue();
     connect(this, &QDateEdit::dateChanged, this, &DateTimePicker::takeUserDate);
-    connect(calendarWidget(), &QCalendarWidget::currentPageChanged, this,
-            &DateTimePicker::keepPageInRange);
+}
+
+QCalendarWidget *DateTimePicker::calendar()
+{
+    // The calendar is made when it is first wanted, since most runs never open it.
+    QCalendarWidget *calendar = calendarWidget();
+    if (!m_calendarReady) {
+        m_calendarReady = true;
+        connect(calendar, &QCalendarWidget::currentPageChanged, this,
+                &DateTimePicker::keepPageInRange);
+        calendar->setLocale(locale());
+        if (m_colors)
+            applyCalendarColors();
+    }
+    return calendar;
 }
 
 void DateTimePicker::setValue(double value)
@@ -62,6 +77,14 @@ void DateTimePicker::setMaximum(double maximum)
 
 void DateTimePicker::setCalendarColors(const CalendarColors &colors)
 {
+    m_colors = colors;
+    if (m_calendarReady)
+        applyCalendarColors();
+}
+
+void DateTimePicker::applyCalendarColors()
+{
+    const CalendarColors &colors = *m_colors;
     QCalendarWidget *calendar = calendarWidget();
     QPalette palette = calendar->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
@@ -102,12 +125,53 @@ void DateTimePicker::keyPressEvent(QKeyEvent *event)
     // The desktop's date fields open their calendar with F4 and with Alt+Down.
     const bool opens = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
         || (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
-    if (opens && !calendarWidget()->isVisible()) {
+    if (opens && !(m_calendarReady && calendarWidget()->isVisible())) {
         openCalendar();
         event->accept();
         return;
     }
     QDateEdit::keyPressEvent(event);
+}
+
+void DateTimePicker::mousePressEvent(QMouseEvent *event)
+{
+    calendar();
+    QDateEdit::mousePressEvent(event);
+}
+
+bool DateTimePicker::onWeekdayName() const
+{
+    if (currentSection() != DaySection)
+        return false;
+    const QString section = sectionText(currentSection());
+    const int weekday = date().dayOfWeek();
+    return section == locale().dayName(weekday, QLocale::LongFormat)
+        || section == locale().dayName(weekday, QLocale::ShortFormat);
+}
+
+// The name of the weekday steps the date a day at a time, as the desktop's date fields do; the
+// toolkit would stop it at the end of the week.
+QAbstractSpinBox::StepEnabled DateTimePicker::stepEnabled() const
+{
+    if (!onWeekdayName())
+        return QDateEdit::stepEnabled();
+    StepEnabled enabled = StepNone;
+    if (date() > minimumDate())
+        enabled |= StepDownEnabled;
+    if (date() < maximumDate())
+        enabled |= StepUpEnabled;
+    return enabled;
+}
+
+void DateTimePicker::stepBy(int steps)
+{
+    if (!onWeekdayName())
+        return QDateEdit::stepBy(steps);
+    const int section = currentSectionIndex();
+    setDate(std::clamp(date().addDays(steps), minimumDate(), maximumDate()));
+    // Back on the weekday, selected, as after any step.
+    setCurrentSectionIndex(section);
+    QDateEdit::stepBy(0);
 }
 
 void DateTimePicker::openCalendar()
@@ -147,7 +211,7 @@ void DateTimePicker::takeUserDate(QDate date)
 void DateTimePicker::useLongDateFormat()
 {
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
-    if (calendarWidget())
+    if (m_calendarReady)
         calendarWidget()->setLocale(locale());
 }
 

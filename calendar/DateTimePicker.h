@@ -6,6 +6,8 @@
 
 #include <QDateEdit>
 
+#include <optional>
+
 namespace calendar {
 
 // A date field with a drop-down month calendar. It holds a date-time value whose time of day is
@@ -25,7 +27,10 @@ public:
     double maximum() const { return m_maximum; }
     void setMinimum(double minimum);
     void setMaximum(double maximum);
+    // Colours as fixed values, taken when the field is made and given to its calendar.
     void setCalendarColors(const CalendarColors &colors);
+    // The drop-down calendar, set up for this field.
+    QCalendarWidget *calendar();
 
     // The height the font gives the field: eight thin borders and the font's line height.
     int heightForFont() const override;
@@ -33,11 +38,20 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
+    StepEnabled stepEnabled() const override;
+
+public:
+    void stepBy(int steps) override;
+
+protected:
 private:
     void showValue();
     void takeUserDate(QDate date);
     void useLongDateFormat();
+    void applyCalendarColors();
+    bool onWeekdayName() const;
     void keepPageInRange(int year, int month);
     void openCalendar();
 
@@ -46,6 +60,8 @@ private:
     double m_maximum = 2958465.0; // 9999-12-31
     double m_value = 0.0;
     bool m_showingValue = false;
+    bool m_calendarReady = false;
+    std::optional<CalendarColors> m_colors;
 };
 
 } // namespace calendar

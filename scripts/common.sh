@@ -5,7 +5,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
 build="$top/build"
 
+# The packages listed in a file (scripts/packages unless another is given) that are not installed.
 install_missing_packages() {
+    local list=${1:-$here/packages}
     local missing=()
     local package
     while read -r package; do
@@ -13,7 +15,7 @@ install_missing_packages() {
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
-    done <"$here/packages"
+    done <"$list"
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     local sudo=()

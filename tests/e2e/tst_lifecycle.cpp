@@ -89,6 +89,7 @@ private slots:
         QTest::qWait(100);
         before = grabScreen().copy(field);
         program.xdotool({QStringLiteral("key"), QStringLiteral("Up")});
+        QTest::qWait(300);
         QVERIFY(Program::waitFor([&] { return grabScreen().copy(field) != before; }));
     }
 

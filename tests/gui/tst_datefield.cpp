@@ -68,13 +68,29 @@ private slots:
         QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
     }
 
+    void keysChangeOnePartAndKeepTheTimeOfDay_data()
+    {
+        QTest::addColumn<QString>("locale");
+        // Weeks that start on Sunday and on Monday: the weekday steps the date either way.
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("de_DE") << "de_DE";
+    }
     void keysChangeOnePartAndKeepTheTimeOfDay()
     {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QCOMPARE(QApplication::focusWidget(), m_field);
         QTest::keyClick(m_field, Qt::Key_Up);
         QCOMPARE(m_field->date(), QDate(2000, 7, 3));
+        QTest::keyClick(m_field, Qt::Key_Down);
+        QTest::keyClick(m_field, Qt::Key_Down);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 1));
+        QTest::keyClick(m_field, Qt::Key_Up);
+        QTest::keyClick(m_field, Qt::Key_Up);
         QCOMPARE(dateOf(m_field->value()), QDate(2000, 7, 3));
         QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
         // A whole date typed as text is not taken as one.
@@ -96,7 +112,7 @@ private slots:
 
     void calendarStopsAtTheRange()
     {
-        QCalendarWidget *calendar = m_field->calendarWidget();
+        QCalendarWidget *calendar = m_field->calendar();
         QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
         QCOMPARE(calendar->maximumDate(), QDate(2050, 1, 1));
         calendar->setCurrentPage(1900, 1);
@@ -117,7 +133,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         const QString titleBefore = m_form->windowTitle();
         QTest::keyClick(m_field, Qt::Key_F4);
-        QCalendarWidget *calendar = m_field->calendarWidget();
+        QCalendarWidget *calendar = m_field->calendar();
         QWidget *popup = calendar->window();
         QVERIFY(pollUntil([&] { return popup->isVisible(); }, 5000));
         // Its top edge lies on the field's bottom edge, as the toolkit's drop-downs do.
@@ -138,7 +154,7 @@ private slots:
     void calendarColoursAreFixedAtCreation()
     {
         const QPalette desktop = QGuiApplication::palette();
-        const QPalette calendar = m_field->calendarWidget()->palette();
+        const QPalette calendar = m_field->calendar()->palette();
         QCOMPARE(calendar.color(QPalette::Window), desktop.color(QPalette::Base));
         QCOMPARE(calendar.color(QPalette::Text), desktop.color(QPalette::Text));
         QCOMPARE(calendar.color(QPalette::Highlight), desktop.color(QPalette::Highlight));
@@ -151,9 +167,9 @@ private slots:
         changed.setColor(QPalette::Highlight, QColor(10, 200, 10));
         changed.setColor(QPalette::Base, QColor(30, 30, 30));
         QApplication::setPalette(changed);
-        QCOMPARE(m_field->calendarWidget()->palette().color(QPalette::Highlight),
+        QCOMPARE(m_field->calendar()->palette().color(QPalette::Highlight),
                  desktop.color(QPalette::Highlight));
-        QCOMPARE(m_field->calendarWidget()->palette().color(QPalette::Window),
+        QCOMPARE(m_field->calendar()->palette().color(QPalette::Window),
                  desktop.color(QPalette::Base));
         QApplication::setPalette(desktop);
     }

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// Starts a program and says how many milliseconds passed until it had a window with a title whose
+// centre is painted (not the black of the empty screen): probe DISPLAY PROGRAM [ARGS...]
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name),
+                                        nullptr);
+    const xcb_atom_t result = reply ? reply->atom : 0;
+    std::free(reply);
+    return result;
+}
+
+bool painted(xcb_connection_t *c, xcb_window_t window, xcb_atom_t pidAtom, xcb_atom_t nameAtom,
+             pid_t pid)
+{
+    auto *pidReply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    const bool ours = pidReply && xcb_get_property_value_length(pidReply) == 4
+        && *static_cast<uint32_t *>(xcb_get_property_value(pidReply)) == uint32_t(pid);
+    std::free(pidReply);
+    if (!ours)
+        return false;
+    auto *nameReply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, nameAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+    const bool titled = nameReply && xcb_get_property_value_length(nameReply) > 0;
+    std::free(nameReply);
+    auto *attributes
+        = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    if (!titled || !viewable)
+        return false;
+    auto *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!geometry)
+        return false;
+    const int16_t x = int16_t(geometry->width / 2), y = int16_t(geometry->height / 2);
+    std::free(geometry);
+    auto *image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0u), nullptr);
+    bool coloured = false;
+    if (image) {
+        const uint8_t *data = xcb_get_image_data(image);
+        coloured = (data[0] | data[1] | data[2]) != 0;
+        std::free(image);
+    }
+    return coloured;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: probe DISPLAY PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    xcb_connection_t *c = xcb_connect(argv[1], nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+    const xcb_atom_t nameAtom = atom(c, "WM_NAME");
+    setenv("DISPLAY", argv[1], 1);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[2], argv + 2);
+        _exit(127);
+    }
+    double elapsed = -1;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20) && elapsed < 0) {
+        auto *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+        if (tree) {
+            const xcb_window_t *children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+                if (painted(c, children[i], pidAtom, nameAtom, pid)) {
+                    elapsed = std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count();
+                    break;
+                }
+            std::free(tree);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    xcb_disconnect(c);
+    if (elapsed < 0)
+        return 1;
+    std::printf("%.1f\n", elapsed);
+    return 0;
+}

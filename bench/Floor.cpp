@@ -27,6 +27,8 @@ int main(int argc, char **argv)
     QObject::connect(&timer, &QTimer::timeout, &window,
                      [&window] { window.setWindowTitle(QTime::currentTime().toString()); });
     timer.start(500);
+    // Titled from the start, so that start-up compares the cost of the controls alone.
+    window.setWindowTitle(QTime::currentTime().toString());
     window.show();
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -83,17 +84,28 @@ int main(int argc, char **argv)
     }
     double elapsed = -1;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20) && elapsed < 0) {
-        auto *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-        if (tree) {
+        // Top-level windows, and those a window manager has put into frames.
+        std::vector<xcb_window_t> windows;
+        if (auto *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
             const xcb_window_t *children = xcb_query_tree_children(tree);
-            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
-                if (painted(c, children[i], pidAtom, nameAtom, pid)) {
-                    elapsed = std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count();
-                    break;
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                windows.push_back(children[i]);
+                if (auto *frame
+                    = xcb_query_tree_reply(c, xcb_query_tree(c, children[i]), nullptr)) {
+                    const xcb_window_t *inner = xcb_query_tree_children(frame);
+                    windows.insert(windows.end(), inner,
+                                   inner + xcb_query_tree_children_length(frame));
+                    std::free(frame);
                 }
+            }
             std::free(tree);
+        }
+        for (const xcb_window_t window : windows) {
+            if (painted(c, window, pidAtom, nameAtom, pid)) {
+                const auto now = std::chrono::steady_clock::now();
+                elapsed = std::chrono::duration<double, std::milli>(now - start).count();
+                break;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

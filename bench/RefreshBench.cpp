@@ -65,12 +65,13 @@ int main(int argc, char **argv)
     titleclock::TitleClock clock;
     const auto settings = titleclock::TimeFormatSettings::fromPattern(
         QStringLiteral("h:mm AP"), QStringLiteral("AM"), QStringLiteral("PM"));
-    clock.refresh(window, settings, QTime(9, 5, 3));
+    // Before counting, the title the "same" refreshes then keep.
+    clock.refresh(window, settings, QTime(0, 0, 3));
     const long before = residentKiB();
     counting = true;
     for (long i = 0; i < count; ++i) {
         // "same" keeps the second; the others step it so that every refresh writes a new title.
-        const int second = mode == "same" ? 3 : int(i % 86400);
+        const int second = mode == "same" ? 3 : int(4 + i % 86000);
         clock.refresh(window, settings, QTime(0, 0).addSecs(second));
     }
     counting = false;

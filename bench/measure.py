@@ -29,7 +29,8 @@ def build():
 
 
 class Display:
-    """A fresh Xvfb at 96 dpi, for one program at a time."""
+    """A fresh Xvfb at 96 dpi with openbox, for one program at a time. With a window manager the
+    program's window is focused, as on a desktop, so that what a focused window costs shows."""
 
     def __enter__(self):
         read, write = os.pipe()
@@ -39,11 +40,21 @@ class Display:
         os.close(write)
         with os.fdopen(read) as pipe:
             self.name = ":" + pipe.readline().strip()
+        env = dict(os.environ, DISPLAY=self.name)
+        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(500):
+            listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=env,
+                                    capture_output=True, text=True).stdout
+            if "window id" in listed:
+                break
+            time.sleep(0.01)
         return self
 
     def __exit__(self, *args):
-        self.server.terminate()
-        self.server.wait()
+        for process in (self.manager, self.server):
+            process.terminate()
+            process.wait()
 
 
 def threads_switches(pid):

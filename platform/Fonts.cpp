@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "Fonts.h"
 
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
-#include <QStringList>
 
 namespace platform {
 
 QString windowFontFamily()
 {
+    // Matching the one family is much cheaper at start-up than listing every installed font.
     const QString designFamily = QStringLiteral("MS Sans Serif");
-    if (QFontDatabase::families().contains(designFamily))
+    QFont design(designFamily);
+    design.setStyleStrategy(QFont::NoFontMerging);
+    if (QFontInfo(design).family().compare(designFamily, Qt::CaseInsensitive) == 0)
         return designFamily;
     return QStringLiteral("DejaVu Sans");
 }

@@ -29,6 +29,6 @@ int main(int argc, char **argv)
             return 1;
     }
     std::sort(times.begin(), times.end());
-    std::printf("%.1f\n", times[times.size() / 2]);
+    std::printf("%.1f\n", times.empty() ? 0.0 : times[times.size() / 2]);
     return 0;
 }

@@ -108,31 +108,25 @@ def measure(command, runs, idle_seconds):
     }
 
 
+def callgrind(command, env=None):
+    """The instructions a command runs, counted by callgrind."""
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "callgrind.out")
+        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", *command],
+                       env=env, check=True, capture_output=True)
+        return int(re.search(r"^summary: (\d+)", open(out).read(), re.M).group(1))
+
+
 def instructions(mode, count):
-    """Instructions of one refresh: the difference of two callgrind runs, over the refreshes."""
-    totals = []
-    for n in (0, count):
-        with tempfile.TemporaryDirectory() as folder:
-            out = os.path.join(folder, "callgrind.out")
-            subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                            os.path.join(BUILD, "bench", "bench_refresh"), mode, str(n)],
-                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), check=True, capture_output=True)
-            totals.append(int(re.search(r"^summary: (\d+)", open(out).read(), re.M).group(1)))
-    return (totals[1] - totals[0]) / count
+    """Instructions of one refresh: the difference of two runs, over the refreshes."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    refresh = os.path.join(BUILD, "bench", "bench_refresh")
+    return (callgrind([refresh, mode, str(count)], env) - callgrind([refresh, mode, "0"], env)) / count
 
 
 def refresh_run(mode, count):
     return sh(os.path.join(BUILD, "bench", "bench_refresh"), mode, str(count),
               env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-
-
-def median_seconds(command, runs):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
 
 
 def main():
@@ -156,12 +150,15 @@ def main():
     soak = re.search(r"before (\d+) after (\d+)", refresh_run("soak", 100000))
 
     picture = os.path.join(TOP, "assets", "picture.jpg")
-    ours = float(sh(os.path.join(BUILD, "bench", "bench_decode"), picture, "300")) / 1000
+    decode = os.path.join(BUILD, "bench", "bench_decode")
+    ours_ms = float(sh(decode, picture, "300")) / 1000
+    ours = (callgrind([decode, picture, "11"]) - callgrind([decode, picture, "1"])) / 10
     with tempfile.TemporaryDirectory() as folder:
         tiny = os.path.join(folder, "tiny.jpg")
         subprocess.run(["bash", "-c", f"djpeg -scale 1/8 {picture} | cjpeg > {tiny}"], check=True)
-        djpeg = (median_seconds(["djpeg", "-outfile", "/dev/null", picture], 41)
-                 - median_seconds(["djpeg", "-outfile", "/dev/null", tiny], 41)) * 1000
+        # djpeg's run less the run of a tiny picture: what decoding this one adds.
+        djpeg = (callgrind(["djpeg", "-outfile", "/dev/null", picture])
+                 - callgrind(["djpeg", "-outfile", "/dev/null", tiny]))
 
     cpu_model = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
     qt = sh("dpkg-query", "-W", "-f=${Version}", "libqt6core6")
@@ -194,8 +191,9 @@ def main():
         "",
         f"Resident size over 100,000 refreshes: {soak.group(1)} KiB before, {soak.group(2)} KiB after.",
         "",
-        f"Decoding the picture: {ours:.2f} ms here, {djpeg:.2f} ms in djpeg (its run less the run of a "
-        f"tiny picture); ratio {ours / djpeg:.2f}, target <= 1.10.",
+        f"Decoding the picture: {ours:.0f} instructions here ({ours_ms:.2f} ms), {djpeg:.0f} in djpeg "
+        f"(its run less the run of a tiny picture, which includes writing the pixels out); ratio "
+        f"{ours / djpeg:.2f}, target <= 1.10.",
     ]
     table = "\n".join(lines)
     print(table)

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
 
@@ -43,7 +42,7 @@ private slots:
         const qint64 shownAfter = rested.elapsed();
         QVERIFY2(shownAfter >= 450, qPrintable(QString::number(shownAfter)));
 
-        const QRect box = geometryOf(hint());
+        const QRect box = Program::windowGeometry(hint());
         QCOMPARE(box.left(), pointer.x());
         QVERIFY2(box.top() > pointer.y() && box.top() <= pointer.y() + 48,
                  "below the pointer's shape");
@@ -60,7 +59,7 @@ private slots:
         // Movement within the picture does not move it.
         moveTo(pointer + QPoint(20, 5));
         QTest::qWait(50);
-        QCOMPARE(geometryOf(hint()).topLeft(), box.topLeft());
+        QCOMPARE(Program::windowGeometry(hint()).topLeft(), box.topLeft());
 
         QElapsedTimer shown;
         shown.start();
@@ -108,19 +107,6 @@ private:
                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                     QString::number(m_program.pid()), QStringLiteral("--name"), hintText})
             .trimmed();
-    }
-
-    static QRect geometryOf(const QString &window)
-    {
-        const QString out = run({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
-        const auto number = [&out](const char *label) {
-            return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)))
-                .match(out)
-                .captured(1)
-                .toInt();
-        };
-        return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"),
-                     number("Width"), number("Height"));
     }
 
     Program m_program;

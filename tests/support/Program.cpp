@@ -93,9 +93,9 @@ QString Program::wmState() const
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QRect Program::clientGeometry() const
+QRect Program::windowGeometry(const QString &window)
 {
-    const QString out = run({QStringLiteral("xwininfo"), QStringLiteral("-id"), m_window});
+    const QString out = run({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
     const auto number = [&out](const char *label) {
         const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
         return re.match(out).captured(1).toInt();

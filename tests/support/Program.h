@@ -36,7 +36,9 @@ public:
     // _NET_WM_NAME, the title as the window manager shows it.
     QString title() const;
     QString wmState() const;
-    QRect clientGeometry() const; // on the screen
+    QRect clientGeometry() const { return windowGeometry(m_window); } // on the screen
+    // Any window's place and size on the screen, as xwininfo tells them.
+    static QRect windowGeometry(const QString &window);
     QMargins frameExtents() const;
     QPoint outerTopLeft() const;
 

@@ -150,7 +150,11 @@ private slots:
                          {QStringLiteral("LD_PRELOAD"), fakeTime},
                          {QStringLiteral("FAKETIME_TIMESTAMP_FILE"), timestamp},
                          {QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1")},
-                         {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}}));
+                         {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")},
+                         // The address sanitizer of a sanitized build wants to come first.
+                         {QStringLiteral("ASAN_OPTIONS"),
+                          qEnvironmentVariable("ASAN_OPTIONS")
+                              + QStringLiteral(":verify_asan_link_order=0")}}));
         QVERIFY(program.start());
         QVERIFY2(titleMatches(program, QStringLiteral("^ {15}(09:59:5\\d|10:00:0\\d)$"), 3000),
                  qPrintable(program.title()));

@@ -26,7 +26,7 @@ ImageControl::ImageControl(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    startDepth();
+    startDepth(); // read now, while it is the depth the program started on
 }
 
 void ImageControl::setJpeg(const QByteArray &stream)

@@ -50,7 +50,7 @@ void Form::scaleToDisplay()
     if (p != scaling::designDensity)
         setFont(fontOfHeight(font().family(), scaling::windowFontHeight(charHeight(font()), p)));
 
-    int t = textHeight(font());
+    const int t = textHeight(font());
     if (t != scaling::designTextHeight) {
         for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (child->isWindow())
@@ -64,8 +64,6 @@ void Form::scaleToDisplay()
                 rect.setHeight(sized->heightForFont());
             child->setGeometry(rect);
         }
-    } else {
-        t = scaling::designTextHeight;
     }
     m_fixedSize = scaling::clientSize(m_designClientSize, t);
     resize(m_fixedSize);

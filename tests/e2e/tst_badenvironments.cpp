@@ -15,8 +15,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -208,25 +206,9 @@ private slots:
     void xServerGoesAway()
     {
         // A display of its own, so that only the program loses it.
-        int fds[2];
-        QCOMPARE(::pipe(fds), 0);
-        const pid_t server = ::fork();
-        if (server == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::close(fds[0]);
-            ::dup2(fds[1], 1);
-            ::dup2(::open("/dev/null", O_WRONLY), 2);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", nullptr);
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        QByteArray number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        QVERIFY(!number.isEmpty());
-        const QString display = QStringLiteral(":") + QString::fromLatin1(number);
+        QString display;
+        const pid_t server = XSession::startServer({}, &display);
+        QVERIFY(server > 0);
 
         QProcess program;
         QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();

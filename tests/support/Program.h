@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace testsupport {
 
 // The program as a person meets it: started as a separate process on the test's display, and read
@@ -43,7 +45,7 @@ public:
     QPoint outerTopLeft() const;
 
     // Waits for the condition, polling; returns whether it came true in time.
-    template<typename Condition> static bool waitFor(Condition condition, int timeoutMs = 5000);
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
 
     // Exit status once the program has ended, -1 when it has not ended in time or crashed.
     int waitForExit(int timeoutMs = 5000);
@@ -58,9 +60,10 @@ private:
     QString m_window;
 };
 
+// Polls the condition, letting this process's events run, until it holds or the time is up.
 bool pollUntil(const std::function<bool()> &condition, int timeoutMs);
 
-template<typename Condition> bool Program::waitFor(Condition condition, int timeoutMs)
+inline bool Program::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return pollUntil(condition, timeoutMs);
 }

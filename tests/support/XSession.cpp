@@ -63,12 +63,19 @@ void stop(pid_t &pid)
 
 } // namespace
 
-XSession::XSession(const Options &options)
+pid_t XSession::startServer(const QStringList &arguments, QString *display)
 {
     // Xvfb picks a free display and writes its number down the pipe once it accepts clients.
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
-        qFatal("XSession: no pipe");
+        return -1;
+    std::vector<QByteArray> bytes = {"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp"};
+    for (const QString &argument : arguments)
+        bytes.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &part : bytes)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -78,23 +85,33 @@ XSession::XSession(const Options &options)
         ::dup2(null, 0);
         ::dup2(null, 2);
         ::setpgid(0, 0);
-        const QByteArray dpi = QByteArray::number(options.dpi);
-        const QByteArray screen = QByteArray::number(options.screen.width()) + 'x'
-            + QByteArray::number(options.screen.height()) + "x24";
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-dpi",
-                 dpi.constData(), "-screen", "0", screen.constData(), nullptr);
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    m_server = child;
     ::close(pipeFds[1]);
     QByteArray number;
     char c;
     while (::read(pipeFds[0], &c, 1) == 1 && c != '\n')
         number += c;
     ::close(pipeFds[0]);
-    if (number.isEmpty())
+    if (number.isEmpty()) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    *display = QStringLiteral(":") + QString::fromLatin1(number);
+    return child;
+}
+
+XSession::XSession(const Options &options)
+{
+    const QString screen
+        = QStringLiteral("%1x%2x24").arg(options.screen.width()).arg(options.screen.height());
+    m_server = startServer({QStringLiteral("-dpi"), QString::number(options.dpi),
+                            QStringLiteral("-screen"), QStringLiteral("0"), screen},
+                           &m_display);
+    if (m_server < 0)
         qFatal("XSession: Xvfb did not start");
-    m_display = QStringLiteral(":") + QString::fromLatin1(number);
     qputenv("DISPLAY", m_display.toLatin1());
     qunsetenv("WAYLAND_DISPLAY");
     qunsetenv("QT_QPA_PLATFORM");

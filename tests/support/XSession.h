@@ -3,6 +3,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <sys/types.h>
@@ -31,6 +32,10 @@ public:
 
     // The Xft.dpi resource that programs started from now on read as the display density.
     static void setDpi(int dpi);
+
+    // A bare X server of its own, with these further arguments: its process, with the display's
+    // name in display, or -1. It ends when this process does.
+    static pid_t startServer(const QStringList &arguments, QString *display);
 
 private:
     QString m_display;

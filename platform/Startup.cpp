@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,10 @@ QByteArray platformName(int argc, char **argv)
 
 void prepareEnvironment()
 {
+    // Writing to an X server that has gone away would end the program by SIGPIPE at whatever
+    // moment it wrote; ignored, the write fails and the toolkit ends the program in order.
+    std::signal(SIGPIPE, SIG_IGN);
+
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     for (const char *name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",

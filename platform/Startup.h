@@ -7,7 +7,7 @@ namespace platform {
 
 // Sets the environment the toolkit reads before the application object exists: the design's own
 // scaling is the only one, and a Wayland session is asked for its X11 server, since Wayland lets
-// no client place its windows.
+// no client place its windows. Also ignores SIGPIPE, which a lost X connection would raise.
 void prepareEnvironment();
 
 // Empty when the window system can be reached, else one line saying why not. Checked before the

@@ -167,9 +167,11 @@ private slots:
 
     void timeZoneChanges()
     {
-        if (::geteuid() != 0
-            || run({QStringLiteral("unshare"), QStringLiteral("--version")}).isEmpty())
-            QSKIP("needs root for a private mount of /etc/localtime");
+        // A private mount of /etc/localtime needs root, and a real root file system (not a chroot).
+        const QStringList trial = {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                   QStringLiteral("private"), QStringLiteral("true")};
+        if (::geteuid() != 0 || QProcess::execute(QStringLiteral("unshare"), trial) != 0)
+            QSKIP("no private mount of /etc/localtime can be had here");
         QTemporaryDir dir;
         const QString zone = dir.filePath(QStringLiteral("localtime"));
         QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/UTC"), zone));

@@ -29,10 +29,30 @@ QByteArray platformName(int argc, char **argv)
     return qgetenv("QT_QPA_PLATFORM");
 }
 
+QtMessageHandler defaultHandler = nullptr;
+
+// The toolkit ends the process with abort() on a fatal error, as when the X server goes away while
+// it starts; here that is one line on standard error and exit status 1, never a core dump.
+void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (defaultHandler)
+            defaultHandler(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 } // namespace
 
 void prepareEnvironment()
 {
+    defaultHandler = qInstallMessageHandler(exitOnFatal);
+
     // Writing to an X server that has gone away would end the program by SIGPIPE at whatever
     // moment it wrote; ignored, the write fails and the toolkit ends the program in order.
     std::signal(SIGPIPE, SIG_IGN);

@@ -7,7 +7,8 @@ namespace platform {
 
 // Sets the environment the toolkit reads before the application object exists: the design's own
 // scaling is the only one, and a Wayland session is asked for its X11 server, since Wayland lets
-// no client place its windows. Also ignores SIGPIPE, which a lost X connection would raise.
+// no client place its windows. Also ignores SIGPIPE, which a lost X connection would raise, and
+// turns the toolkit's fatal errors into exit status 1 instead of an abort.
 void prepareEnvironment();
 
 // Empty when the window system can be reached, else one line saying why not. Checked before the

@@ -228,7 +228,11 @@ private slots:
         QElapsedTimer ended;
         ended.start();
         QVERIFY(program.waitForFinished(3000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort, no core dump
+        // No abort, no core dump.
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("signal %1: %2")
+                                .arg(program.exitCode())
+                                .arg(QString::fromLocal8Bit(program.readAllStandardError()))));
         QVERIFY(ended.elapsed() < 3000);
     }
 };

@@ -31,7 +31,6 @@ DateTimePicker::DateTimePicker(QWidget *parent)
 {
     // The drop-down arrow takes the place of spin buttons.
     setCalendarPopup(true);
-    setTimeSpec(Qt::LocalTime);
     useLongDateFormat();
     const QDateTime now = QDateTime::currentDateTime();
     m_value = fromDateTime(now.date(), now.time());

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,18 +38,11 @@ QProcessEnvironment environment(const QList<QPair<QString, QString>> &settings)
     return result;
 }
 
-bool titleMatches(const Program &program, const QString &pattern, int timeoutMs = 1500)
-{
-    const QRegularExpression expression(pattern);
-    return Program::waitFor([&] { return expression.match(program.title()).hasMatch(); },
-                            timeoutMs);
-}
-
 // The title goes on changing: the clock has not stopped.
 bool ticks(const Program &program)
 {
     const QString before = program.title();
-    return Program::waitFor([&] { return program.title() != before; }, 2500);
+    return pollUntil([&] { return program.title() != before; }, 2500);
 }
 
 QString userLocaleConf()
@@ -87,7 +79,7 @@ private slots:
         QFile::remove(userLocaleConf());
         Program program({}, environment({{variable, value}}));
         QVERIFY(program.start());
-        QVERIFY2(titleMatches(program, pattern, 3000), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(pattern, 3000), qPrintable(program.title()));
         QVERIFY(ticks(program));
     }
 
@@ -104,7 +96,7 @@ private slots:
         QFile::remove(userLocaleConf());
         Program program({}, environment({{QStringLiteral("LANG"), QStringLiteral("C")}}));
         QVERIFY(program.start());
-        QVERIFY(titleMatches(program, cTime, 3000));
+        QVERIFY(program.titleMatches(cTime, 3000));
         const QByteArray path = QFile::encodeName(userLocaleConf());
         if (kind == u"fifo") {
             QCOMPARE(::mkfifo(path.constData(), 0644), 0);
@@ -121,7 +113,7 @@ private slots:
         }
         QTest::qWait(300);
         QVERIFY(ticks(program));
-        QVERIFY(titleMatches(program, cTime));
+        QVERIFY(program.titleMatches(cTime, 1500));
         QFile::remove(userLocaleConf());
     }
 
@@ -154,13 +146,13 @@ private slots:
                           qEnvironmentVariable("ASAN_OPTIONS")
                               + QStringLiteral(":verify_asan_link_order=0")}}));
         QVERIFY(program.start());
-        QVERIFY2(titleMatches(program, QStringLiteral("^ {15}(09:59:5\\d|10:00:0\\d)$"), 3000),
+        QVERIFY2(program.titleMatches(QStringLiteral("^ {15}(09:59:5\\d|10:00:0\\d)$"), 3000),
                  qPrintable(program.title()));
         setClock("@2026-06-01 15:30:00\n");
-        QVERIFY2(titleMatches(program, QStringLiteral("^ {15}15:(29:5\\d|30:0\\d)$"), 1000),
+        QVERIFY2(program.titleMatches(QStringLiteral("^ {15}15:(29:5\\d|30:0\\d)$"), 1000),
                  qPrintable(program.title()));
         setClock("@2026-06-01 08:00:00\n");
-        QVERIFY2(titleMatches(program, QStringLiteral("^ {15}(07:59:5\\d|08:00:0\\d)$"), 1000),
+        QVERIFY2(program.titleMatches(QStringLiteral("^ {15}(07:59:5\\d|08:00:0\\d)$"), 1000),
                  qPrintable(program.title()));
         QVERIFY(ticks(program));
     }
@@ -185,7 +177,7 @@ private slots:
                         settings);
         program.setProgram(QStringLiteral("unshare"));
         QVERIFY(program.start());
-        QVERIFY(titleMatches(program, cTime, 3000));
+        QVERIFY(program.titleMatches(cTime, 3000));
         // A change in the very first second after start was not always seen here; a user changes
         // the zone of a running program later than that.
         QTest::qWait(1100);
@@ -202,7 +194,7 @@ private slots:
         target.close();
         const QString expected
             = QStringLiteral("^ {15}%1:").arg((utcHour + 9) % 24, 2, 10, QChar(u'0'));
-        QVERIFY2(titleMatches(program, expected, 1500), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(expected, 1500), qPrintable(program.title()));
     }
 
     void xServerGoesAway()
@@ -218,7 +210,7 @@ private slots:
         program.setProcessEnvironment(settings);
         program.start(Program::path());
         QVERIFY(program.waitForStarted());
-        QVERIFY(Program::waitFor([&] {
+        QVERIFY(pollUntil([&] {
             return run({QStringLiteral("xwininfo"), QStringLiteral("-display"), display,
                         QStringLiteral("-root"), QStringLiteral("-tree")})
                 .contains(QStringLiteral("Project1"));

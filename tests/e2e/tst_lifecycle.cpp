@@ -39,14 +39,14 @@ private slots:
     {
         Program program({QStringLiteral("-maximized")});
         QVERIFY(program.start());
-        QVERIFY(Program::waitFor([&] {
+        QVERIFY(pollUntil([&] {
             return program.property(QStringLiteral("_NET_WM_STATE"))
                 .contains(QStringLiteral("MAXIMIZED_HORZ"));
         }));
-        QVERIFY(Program::waitFor([&] { return program.clientGeometry().width() > 600; }));
+        QVERIFY(pollUntil([&] { return program.clientGeometry().width() > 600; }));
         const QRect client = program.clientGeometry();
         QImage shot;
-        QVERIFY(Program::waitFor([&] {
+        QVERIFY(pollUntil([&] {
             shot = grabScreen().copy(client);
             return shot.pixelColor(100, 100) != navy;
         }));
@@ -63,7 +63,7 @@ private slots:
         QVERIFY(
             program.property(QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("HIDDEN")));
         // The timer writes the title before the window is ever activated.
-        QVERIFY(Program::waitFor([&] { return program.title().startsWith(QString(15, u' ')); }));
+        QVERIFY(pollUntil([&] { return program.title().startsWith(QString(15, u' ')); }));
         // openbox names an iconic window active when it is the only one; the input focus tells.
         const QString focus
             = run({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).trimmed();
@@ -75,14 +75,14 @@ private slots:
         // Restored by the user: shown normally, at its place, with the focus in the date field.
         program.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
-        QVERIFY(Program::waitFor([&] { return program.wmState() == QStringLiteral("Normal"); }));
+        QVERIFY(pollUntil([&] { return program.wmState() == QStringLiteral("Normal"); }));
         // openbox animates the restore; the window ends at its place.
-        QVERIFY(Program::waitFor([&] { return program.outerTopLeft() == QPoint(425, 250); }));
+        QVERIFY(pollUntil([&] { return program.outerTopLeft() == QPoint(425, 250); }));
         QCOMPARE(program.clientGeometry().size(), QSize(204, 188));
         const QRect client = program.clientGeometry();
         const QRect field(client.left() + 3, client.top() + 6, 198, 21);
         QImage before;
-        QVERIFY(Program::waitFor([&] {
+        QVERIFY(pollUntil([&] {
             before = grabScreen().copy(field);
             return before.pixelColor(100, 10) != navy;
         }));
@@ -90,7 +90,7 @@ private slots:
         before = grabScreen().copy(field);
         program.xdotool({QStringLiteral("key"), QStringLiteral("Up")});
         QTest::qWait(300);
-        QVERIFY(Program::waitFor([&] { return grabScreen().copy(field) != before; }));
+        QVERIFY(pollUntil([&] { return grabScreen().copy(field) != before; }));
     }
 
     void closingEndsWithStatusZero_data()

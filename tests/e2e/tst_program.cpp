@@ -35,7 +35,7 @@ private slots:
     {
         m_program = new Program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         QVERIFY(m_program->start());
-        QVERIFY(Program::waitFor([&] { return m_program->title().trimmed().size() > 0; }));
+        QVERIFY(pollUntil([&] { return m_program->title().trimmed().size() > 0; }));
     }
     void cleanupTestCase() { delete m_program; }
 
@@ -50,7 +50,7 @@ private slots:
         const QRect client = m_program->clientGeometry();
         QImage shot;
         // The picture is decoded at its first paint; wait until it shows.
-        QVERIFY(Program::waitFor([&] {
+        QVERIFY(pollUntil([&] {
             shot = grabScreen().copy(client);
             return shot.pixelColor(100, 100) != navy;
         }));
@@ -73,7 +73,7 @@ private slots:
         QVERIFY2(time.match(m_program->title()).hasMatch(), qPrintable(m_program->title()));
         // And it ticks.
         const QString first = m_program->title();
-        QVERIFY(Program::waitFor([&] { return m_program->title() != first; }, 2500));
+        QVERIFY(pollUntil([&] { return m_program->title() != first; }, 2500));
     }
 
     void taskBarEntryAndIcon()
@@ -122,8 +122,7 @@ private slots:
                             QString::number(grip.y() + 60)});
         QTest::qWait(100);
         m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        QVERIFY(Program::waitFor(
-            [&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
+        QVERIFY(pollUntil([&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
         QTest::qWait(200);
         QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
@@ -131,8 +130,7 @@ private slots:
         m_program->xdotool({QStringLiteral("windowsize"), m_program->window(),
                             QStringLiteral("400"), QStringLiteral("300")});
         QTest::qWait(200);
-        QVERIFY(Program::waitFor(
-            [&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
+        QVERIFY(pollUntil([&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
     }
 
     void focusIsInTheDateField()
@@ -144,9 +142,9 @@ private slots:
         m_program->xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program->window()});
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Up")});
-        QVERIFY(Program::waitFor([&] { return grabScreen().copy(field) != before; }));
+        QVERIFY(pollUntil([&] { return grabScreen().copy(field) != before; }));
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Down")});
-        QVERIFY(Program::waitFor([&] { return grabScreen().copy(field) == before; }));
+        QVERIFY(pollUntil([&] { return grabScreen().copy(field) == before; }));
     }
 
 private:

@@ -25,7 +25,7 @@ private slots:
         const QColor navy(0, 0, 128);
         const QRect client = program.clientGeometry();
         QImage shot;
-        QVERIFY(Program::waitFor([&] {
+        QVERIFY(pollUntil([&] {
             shot = grabScreen().copy(client);
             return shot.pixelColor(120, 120) != navy;
         }));

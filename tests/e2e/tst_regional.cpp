@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTest>
 
@@ -34,13 +33,6 @@ QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTim
     set(QStringLiteral("LC_TIME"), lcTime);
     set(QStringLiteral("LANG"), lang);
     return environment;
-}
-
-bool titleMatches(const Program &program, const QString &pattern, int timeoutMs = 1000)
-{
-    const QRegularExpression expression(pattern);
-    return Program::waitFor([&] { return expression.match(program.title()).hasMatch(); },
-                            timeoutMs);
 }
 
 } // namespace
@@ -81,7 +73,7 @@ private slots:
         QFile::remove(userLocaleConf());
         Program program({}, localeEnvironment(lcAll, lcTime, lang));
         QVERIFY(program.start());
-        QVERIFY2(titleMatches(program, pattern, 3000), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(pattern, 3000), qPrintable(program.title()));
     }
 
     void followsTheUserLocaleFileWhileRunning()
@@ -89,38 +81,38 @@ private slots:
         QFile::remove(userLocaleConf());
         Program program({}, localeEnvironment({}, {}, QStringLiteral("en_US.UTF-8")));
         QVERIFY(program.start());
-        QVERIFY(titleMatches(program, twelveHour, 3000));
+        QVERIFY(program.titleMatches(twelveHour, 3000));
 
         write("LANG=en_US.UTF-8\nLC_TIME=fi_FI.UTF-8\n");
-        QVERIFY2(titleMatches(program, finnish), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(finnish, 1000), qPrintable(program.title()));
 
         // Replaced as editors and localectl do, by renaming a new file over it.
         QSaveFile file(userLocaleConf());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("LANG=de_DE.UTF-8\n");
         QVERIFY(file.commit());
-        QVERIFY2(titleMatches(program, german), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(german, 1000), qPrintable(program.title()));
 
         write("LC_TIME=xx_YY.UTF-8\n");
-        QVERIFY2(titleMatches(program, twelveHourFallback), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHourFallback, 1000), qPrintable(program.title()));
 
         if (QFile::exists(QStringLiteral("/etc/locale.conf")))
             QSKIP(
                 "this machine has a system locale file, which a vanished user file falls back to");
         // Gone, empty, garbage or a directory: the locale the program started with.
         QVERIFY(QFile::remove(userLocaleConf()));
-        QVERIFY2(titleMatches(program, twelveHour), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHour, 1000), qPrintable(program.title()));
         write("LC_TIME=fi_FI.UTF-8\n");
-        QVERIFY(titleMatches(program, finnish));
+        QVERIFY(program.titleMatches(finnish, 1000));
         write("\x01\x02 garbage ===\n");
-        QVERIFY2(titleMatches(program, twelveHour), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHour, 1000), qPrintable(program.title()));
         QVERIFY(QFile::remove(userLocaleConf()));
         QVERIFY(QDir().mkdir(userLocaleConf()));
         write("LC_TIME=fi_FI.UTF-8\n", QDir(QDir::tempPath()).filePath(QStringLiteral("unused")));
-        QVERIFY(titleMatches(program, twelveHour));
+        QVERIFY(program.titleMatches(twelveHour, 1000));
         QVERIFY(QDir().rmdir(userLocaleConf()));
         write("LC_TIME=fi_FI.UTF-8\n");
-        QVERIFY2(titleMatches(program, finnish), "the clock goes on after all that");
+        QVERIFY2(program.titleMatches(finnish, 1000), "the clock goes on after all that");
         QFile::remove(userLocaleConf());
     }
 

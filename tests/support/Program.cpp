@@ -84,6 +84,12 @@ QString Program::title() const
     return value;
 }
 
+bool Program::titleMatches(const QString &pattern, int timeoutMs) const
+{
+    const QRegularExpression expression(pattern);
+    return pollUntil([&] { return expression.match(title()).hasMatch(); }, timeoutMs);
+}
+
 QString Program::wmState() const
 {
     const QString out = run(

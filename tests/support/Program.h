@@ -44,8 +44,8 @@ public:
     QMargins frameExtents() const;
     QPoint outerTopLeft() const;
 
-    // Waits for the condition, polling; returns whether it came true in time.
-    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+    // Whether the title matches the pattern within the time.
+    bool titleMatches(const QString &pattern, int timeoutMs) const;
 
     // Exit status once the program has ended, -1 when it has not ended in time or crashed.
     int waitForExit(int timeoutMs = 5000);
@@ -61,11 +61,6 @@ private:
 };
 
 // Polls the condition, letting this process's events run, until it holds or the time is up.
-bool pollUntil(const std::function<bool()> &condition, int timeoutMs);
-
-inline bool Program::waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    return pollUntil(condition, timeoutMs);
-}
+bool pollUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
 } // namespace testsupport

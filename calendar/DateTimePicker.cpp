@@ -9,10 +9,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTextCharFormat>
 
 #include <algorithm>
+#include <utility>
 
 namespace calendar {
 
@@ -21,6 +23,13 @@ namespace {
 // The desktop's thin border, which the field's height is counted in.
 constexpr int thinBorder = 1;
 constexpr int bordersInHeight = 8;
+
+bool isDigitKey(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    return text.size() == 1 && text.front() >= u'0' && text.front() <= u'9'
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 } // namespace
 
@@ -37,6 +46,7 @@ DateTimePicker::DateTimePicker(QWidget *parent)
     setDateRange(dateOf(m_minimum), dateOf(m_maximum));
     showValue();
     connect(this, &QDateEdit::dateChanged, this, &DateTimePicker::takeUserDate);
+    lineEdit()->installEventFilter(this);
 }
 
 QCalendarWidget *DateTimePicker::calendar()
@@ -119,8 +129,41 @@ void DateTimePicker::changeEvent(QEvent *event)
         useLongDateFormat();
 }
 
+bool DateTimePicker::event(QEvent *event)
+{
+    // Digits typed into a part are taken before anything else can act on the field.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!isDigitKey(static_cast<QKeyEvent *>(event)))
+            finishTyping();
+        break;
+    case QEvent::FocusOut:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::LocaleChange:
+        finishTyping();
+        break;
+    default:
+        break;
+    }
+    return QDateEdit::event(event);
+}
+
+bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()
+        && (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick))
+        finishTyping();
+    return QDateEdit::eventFilter(watched, event);
+}
+
 void DateTimePicker::keyPressEvent(QKeyEvent *event)
 {
+    if (typeDigit(event)) {
+        event->accept();
+        return;
+    }
     // The desktop's date fields open their calendar with F4 and with Alt+Down.
     const bool opens = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
         || (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
@@ -138,14 +181,95 @@ void DateTimePicker::mousePressEvent(QMouseEvent *event)
     QDateEdit::mousePressEvent(event);
 }
 
+std::optional<DatePartField> DateTimePicker::currentPart() const
+{
+    const int index = currentSectionIndex();
+    // The parts are read from the format as the toolkit reads it; where the two disagree, the
+    // toolkit's own behaviour stays.
+    if (m_parts.size() != sectionCount() || index < 0 || index >= m_parts.size())
+        return std::nullopt;
+    return m_parts.at(index);
+}
+
 bool DateTimePicker::onWeekdayName() const
 {
-    if (currentSection() != DaySection)
+    const std::optional<DatePartField> part = currentPart();
+    return part && part->part == DatePart::Weekday;
+}
+
+void DateTimePicker::selectCurrentPart()
+{
+    // A step of nought selects the current part as it now reads; the toolkit keeps the length of
+    // the selection it had before a change of text.
+    QDateEdit::stepBy(0);
+}
+
+// The toolkit's own typing fails whenever the format names the weekday: the weekday typed over
+// disagrees with the new date and the text is refused. So digits are taken here: they collect in
+// the current part until it is full (or can take no further digit), then the date changes in that
+// part alone and the weekday follows. A date that does not exist or lies outside the range is
+// refused and the value stays.
+bool DateTimePicker::typeDigit(const QKeyEvent *event)
+{
+    if (!isDigitKey(event))
         return false;
-    const QString section = sectionText(currentSection());
-    const int weekday = date().dayOfWeek();
-    return section == locale().dayName(weekday, QLocale::LongFormat)
-        || section == locale().dayName(weekday, QLocale::ShortFormat);
+    const std::optional<DatePartField> part = currentPart();
+    if (!part)
+        return false;
+    if (part->part == DatePart::Weekday)
+        return true; // no digit names a weekday
+    if (!part->isNumber() && part->part != DatePart::MonthName)
+        return false;
+    const int index = currentSectionIndex();
+    if (m_typedPart != index) {
+        selectCurrentPart();
+        const QString text = lineEdit()->text();
+        const int start = lineEdit()->selectionStart();
+        if (start < 0)
+            return false;
+        m_textBeforeTyped = text.left(start);
+        m_textAfterTyped = text.mid(start + lineEdit()->selectedText().size());
+        m_typed.clear();
+        m_typedPart = index;
+    }
+    m_typed += event->text();
+    const bool isDay = part->part == DatePart::Day;
+    const QChar first = m_typed.front();
+    const bool full = m_typed.size() >= part->digits()
+        || (part->part != DatePart::Year && first > (isDay ? u'3' : u'1'));
+    if (full) {
+        finishTyping();
+        return true;
+    }
+    // The digits so far stand in the part, selected, until it is full or left.
+    const QSignalBlocker blocker(lineEdit());
+    lineEdit()->setText(m_textBeforeTyped + m_typed + m_textAfterTyped);
+    lineEdit()->setSelection(m_textBeforeTyped.size(), m_typed.size());
+    return true;
+}
+
+void DateTimePicker::finishTyping()
+{
+    if (m_typedPart < 0)
+        return;
+    const int index = std::exchange(m_typedPart, -1);
+    const QString typed = std::exchange(m_typed, QString());
+    if (index >= m_parts.size() || typed.isEmpty())
+        return;
+    const DatePartField part = m_parts.at(index);
+    int number = typed.toInt();
+    if (part.part == DatePart::Year && part.letters == 2)
+        number += date().year() / 100 * 100;
+    const std::optional<QDate> typedDay
+        = typedDate(date(), part.part, number, minimumDate(), maximumDate());
+    // The date's own text again, changed or refused, with the part selected.
+    setDate(typedDay.value_or(date()));
+    if (lineEdit()->text() != textFromDateTime(dateTime())) {
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
+    }
+    setCurrentSectionIndex(index);
+    selectCurrentPart();
 }
 
 // The name of the weekday steps the date a day at a time, as the desktop's date fields do; the
@@ -209,9 +333,24 @@ void DateTimePicker::takeUserDate(QDate date)
 
 void DateTimePicker::useLongDateFormat()
 {
+    const std::optional<DatePartField> before = currentPart();
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
+    m_parts = datePartsOf(displayFormat());
     if (m_calendarReady)
         calendarWidget()->setLocale(locale());
+    if (!before || !hasFocus())
+        return;
+    // The same kind of part stays current, wherever the new format puts it, and is selected whole.
+    const auto sameKind = [&](const DatePartField &part) {
+        const auto kind = [](DatePart p) {
+            return p == DatePart::MonthName ? DatePart::Month : p;
+        };
+        return kind(part.part) == kind(before->part);
+    };
+    const auto found = std::find_if(m_parts.cbegin(), m_parts.cend(), sameKind);
+    if (found != m_parts.cend() && m_parts.size() == sectionCount())
+        setCurrentSectionIndex(int(found - m_parts.cbegin()));
+    selectCurrentPart();
 }
 
 } // namespace calendar

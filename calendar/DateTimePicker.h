@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CalendarColors.h"
+#include "DateParts.h"
 #include "platform/FontSizedHeight.h"
 
 #include <QDateEdit>
@@ -36,6 +37,8 @@ public:
     int heightForFont() const override;
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,7 +54,11 @@ private:
     void takeUserDate(QDate date);
     void useLongDateFormat();
     void applyCalendarColors();
+    std::optional<DatePartField> currentPart() const;
     bool onWeekdayName() const;
+    void selectCurrentPart();
+    bool typeDigit(const QKeyEvent *event);
+    void finishTyping();
     void keepPageInRange(int year, int month);
     void openCalendar();
 
@@ -62,6 +69,12 @@ private:
     bool m_showingValue = false;
     bool m_calendarReady = false;
     std::optional<CalendarColors> m_colors;
+    QList<DatePartField> m_parts; // of the display format
+    // Digits typed into one part and not yet taken, shown in place of the part's text.
+    QString m_typed;
+    int m_typedPart = -1;
+    QString m_textBeforeTyped;
+    QString m_textAfterTyped;
 };
 
 } // namespace calendar

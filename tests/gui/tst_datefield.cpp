@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace platform::datetimevalue;
@@ -98,6 +99,126 @@ private slots:
         QVERIFY(m_field->date() != QDate(2001, 1, 1));
     }
 
+    void typingChangesOnePart_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("tabs"); // from the first part to the one typed into
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("year") << "en_US" << 3 << "1999"
+                              << "Friday, July 2, 1999" << QDate(1999, 7, 2) << "1999";
+        QTest::newRow("day") << "en_US" << 2 << "15"
+                             << "Saturday, July 15, 2000" << QDate(2000, 7, 15) << "15";
+        QTest::newRow("day of one digit") << "de_DE" << 1 << "9"
+                                          << "Sonntag, 9. Juli 2000" << QDate(2000, 7, 9) << "9";
+        QTest::newRow("digit, then Return") << "de_DE" << 1 << "1"
+                                            << "Samstag, 1. Juli 2000" << QDate(2000, 7, 1) << "1";
+        QTest::newRow("year, de_DE") << "de_DE" << 3 << "2049"
+                                     << "Freitag, 2. Juli 2049" << QDate(2049, 7, 2) << "2049";
+        QTest::newRow("the first day") << "en_US" << 3 << "1900"
+                                       << "Monday, July 2, 1900" << QDate(1900, 7, 2) << "1900";
+        QTest::newRow("month name by number")
+            << "en_US" << 1 << "12"
+            << "Saturday, December 2, 2000" << QDate(2000, 12, 2) << "December";
+        // The year first and the month as a number.
+        QTest::newRow("year first") << "ja_JP" << 0 << "1999"
+                                    << "1999年7月2日金曜日" << QDate(1999, 7, 2) << "1999";
+        QTest::newRow("month number") << "ja_JP" << 1 << "12"
+                                      << "2000年12月2日土曜日" << QDate(2000, 12, 2) << "12";
+        // Outside the range or no date at all: refused, the value stays.
+        QTest::newRow("before the range") << "en_US" << 3 << "1899"
+                                          << "Sunday, July 2, 2000" << QDate(2000, 7, 2) << "2000";
+        QTest::newRow("after the range") << "en_US" << 3 << "2050"
+                                         << "Sunday, July 2, 2000" << QDate(2000, 7, 2) << "2000";
+        QTest::newRow("short year") << "en_US" << 3 << "199"
+                                    << "Sunday, July 2, 2000" << QDate(2000, 7, 2) << "2000";
+        QTest::newRow("no such day") << "en_US" << 2 << "32"
+                                     << "Sunday, July 2, 2000" << QDate(2000, 7, 2) << "2";
+        QTest::newRow("day zero") << "en_US" << 2 << "00"
+                                  << "Sunday, July 2, 2000" << QDate(2000, 7, 2) << "2";
+        QTest::newRow("digits on the weekday")
+            << "en_US" << 0 << "5"
+            << "Sunday, July 2, 2000" << QDate(2000, 7, 2) << "Sunday";
+    }
+    void typingChangesOnePart()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, tabs);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QFETCH(QString, selected);
+        QLocale::setDefault(QLocale(locale));
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(QApplication::focusWidget(), m_field);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(m_field, Qt::Key_Tab);
+        QTest::keyClicks(m_field, typed);
+        QTest::keyClick(m_field, Qt::Key_Return);
+        QCOMPARE(m_field->text(), text);
+        QCOMPARE(dateOf(m_field->value()), date);
+        QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
+        // The part typed into stays the current one, wholly selected.
+        QCOMPARE(m_field->currentSectionIndex(), tabs);
+        QCOMPARE(selectedText(), selected);
+    }
+
+    void selectionCoversTheCurrentPart_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("keys"); // u up, d down, t tab, digits typed
+        QTest::addColumn<QString>("otherLocale"); // changed to afterwards, unless empty
+        QTest::addColumn<QString>("selected");
+        const auto row = [](const char *name, const char *locale, const char *keys,
+                            const char *otherLocale, const QString &selected) {
+            QTest::newRow(name) << QString::fromUtf8(locale) << QString::fromUtf8(keys)
+                                << QString::fromUtf8(otherLocale) << selected;
+        };
+        row("longer weekday", "en_US", "uu", "", "Tuesday");
+        row("shorter weekday", "en_US", "d", "", "Saturday");
+        row("longer month", "en_US", "tu", "", "August");
+        row("shorter month", "en_US", "tuuuu", "", "November");
+        row("typed day", "en_US", "tt15", "", "15");
+        row("day of two digits stepped", "en_US", "tt9u", "", "10");
+        row("typed year", "en_US", "ttt1999", "", "1999");
+        row("digits so far", "en_US", "ttt19", "", "19");
+        row("locale change", "en_US", "", "de_DE", "Sonntag");
+        row("locale change, month", "de_DE", "tt", "en_US", "July");
+        row("locale change while typing", "en_US", "ttt19", "de_DE", "2000");
+    }
+    void selectionCoversTheCurrentPart()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, keys);
+        QFETCH(QString, otherLocale);
+        QFETCH(QString, selected);
+        QLocale::setDefault(QLocale(locale));
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        for (const QChar key : keys) {
+            if (key == u'u')
+                QTest::keyClick(m_field, Qt::Key_Up);
+            else if (key == u'd')
+                QTest::keyClick(m_field, Qt::Key_Down);
+            else if (key == u't')
+                QTest::keyClick(m_field, Qt::Key_Tab);
+            else
+                QTest::keyClicks(m_field, QString(key));
+        }
+        if (!otherLocale.isEmpty()) {
+            QLocale::setDefault(QLocale(otherLocale));
+            QCoreApplication::sendEvent(qApp, &change);
+        }
+        QCOMPARE(selectedText(), selected);
+    }
+
     void limitsAreWholeDaysAndMoveTheValue()
     {
         m_field->setValue(1.75);
@@ -175,6 +296,8 @@ private slots:
     }
 
 private:
+    QString selectedText() const { return m_field->findChild<QLineEdit *>()->selectedText(); }
+
     TForm1 *m_form = nullptr;
     calendar::DateTimePicker *m_field = nullptr;
 };

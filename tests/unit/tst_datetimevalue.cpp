@@ -68,6 +68,86 @@ private slots:
         QCOMPARE(dateOf(clamped), dateOf(expected));
         QCOMPARE(timeOf(clamped), timeOf(expected));
     }
+
+    void typedDateKeepsTheOtherParts_data()
+    {
+        using calendar::DatePart;
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<DatePart>("part");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QDate>("typed"); // invalid when refused
+        const QDate start(2000, 7, 2);
+        QTest::newRow("year") << start << DatePart::Year << 1999 << QDate(1999, 7, 2);
+        QTest::newRow("month") << start << DatePart::Month << 12 << QDate(2000, 12, 2);
+        QTest::newRow("month by name") << start << DatePart::MonthName << 1 << QDate(2000, 1, 2);
+        QTest::newRow("day") << start << DatePart::Day << 31 << QDate(2000, 7, 31);
+        QTest::newRow("the lowest day") << start << DatePart::Year << 1900 << QDate(1900, 7, 2);
+        QTest::newRow("the highest day")
+            << QDate(2000, 1, 1) << DatePart::Year << 2050 << QDate(2050, 1, 1);
+        QTest::newRow("a shorter month shortens the day")
+            << QDate(2000, 3, 31) << DatePart::Month << 2 << QDate(2000, 2, 29);
+        QTest::newRow("a year without 29 February")
+            << QDate(2000, 2, 29) << DatePart::Year << 1999 << QDate(1999, 2, 28);
+        QTest::newRow("no 31 June") << QDate(2000, 6, 2) << DatePart::Day << 31 << QDate();
+        QTest::newRow("day 0") << start << DatePart::Day << 0 << QDate();
+        QTest::newRow("month 13") << start << DatePart::Month << 13 << QDate();
+        QTest::newRow("month 0") << start << DatePart::Month << 0 << QDate();
+        QTest::newRow("before the range") << start << DatePart::Year << 1899 << QDate();
+        QTest::newRow("after the range") << start << DatePart::Year << 2050 << QDate();
+        QTest::newRow("year 0") << start << DatePart::Year << 0 << QDate();
+        QTest::newRow("the weekday") << start << DatePart::Weekday << 3 << QDate();
+    }
+    void typedDateKeepsTheOtherParts()
+    {
+        QFETCH(QDate, date);
+        QFETCH(calendar::DatePart, part);
+        QFETCH(int, number);
+        QFETCH(QDate, typed);
+        const std::optional<QDate> result
+            = calendar::typedDate(date, part, number, QDate(1900, 1, 1), QDate(2050, 1, 1));
+        QCOMPARE(result.value_or(QDate()), typed);
+    }
+
+    void partsOfDateFormats_data()
+    {
+        using calendar::DatePart;
+        using Parts = QList<calendar::DatePartField>;
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<Parts>("parts");
+        QTest::newRow("en_US") << "dddd, MMMM d, yyyy"
+                               << Parts{{DatePart::Weekday, 4},
+                                        {DatePart::MonthName, 4},
+                                        {DatePart::Day, 1},
+                                        {DatePart::Year, 4}};
+        QTest::newRow("ja_JP") << "yyyy年M月d日dddd"
+                               << Parts{{DatePart::Year, 4},
+                                        {DatePart::Month, 1},
+                                        {DatePart::Day, 1},
+                                        {DatePart::Weekday, 4}};
+        QTest::newRow("quoted letters")
+            << "d 'de' MMMM 'de' yyyy"
+            << Parts{{DatePart::Day, 1}, {DatePart::MonthName, 4}, {DatePart::Year, 4}};
+        QTest::newRow("a quote mark")
+            << "dd''MM''yy" << Parts{{DatePart::Day, 2}, {DatePart::Month, 2}, {DatePart::Year, 2}};
+        QTest::newRow("short names") << "ddd d MMM yyyy"
+                                     << Parts{{DatePart::Weekday, 3},
+                                              {DatePart::Day, 1},
+                                              {DatePart::MonthName, 3},
+                                              {DatePart::Year, 4}};
+        QTest::newRow("a lone y is text") << "y d" << Parts{{DatePart::Day, 1}};
+        QTest::newRow("five d") << "ddddd" << Parts{{DatePart::Weekday, 4}, {DatePart::Day, 1}};
+        QTest::newRow("a time") << "d HH:mm"
+                                << Parts{{DatePart::Day, 1},
+                                         {DatePart::Other, 2},
+                                         {DatePart::Other, 2}};
+    }
+    void partsOfDateFormats()
+    {
+        using Parts = QList<calendar::DatePartField>;
+        QFETCH(QString, format);
+        QFETCH(Parts, parts);
+        QCOMPARE(calendar::datePartsOf(format), parts);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDateTimeValue)

@@ -4,6 +4,7 @@
 #include "DateRange.h"
 #include "platform/DateTimeValue.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QEvent>
@@ -60,6 +61,7 @@ QCalendarWidget *DateTimePicker::calendar()
         calendar->setLocale(locale());
         if (m_colors)
             applyCalendarColors();
+        markDaysOutsideRange();
     }
     return calendar;
 }
@@ -75,6 +77,8 @@ void DateTimePicker::setMinimum(double minimum)
     m_minimum = minimum;
     setMinimumDate(dateOf(minimum));
     setValue(m_value);
+    if (m_calendarReady)
+        markDaysOutsideRange();
 }
 
 void DateTimePicker::setMaximum(double maximum)
@@ -82,13 +86,17 @@ void DateTimePicker::setMaximum(double maximum)
     m_maximum = maximum;
     setMaximumDate(dateOf(maximum));
     setValue(m_value);
+    if (m_calendarReady)
+        markDaysOutsideRange();
 }
 
 void DateTimePicker::setCalendarColors(const CalendarColors &colors)
 {
-    m_colors = colors;
-    if (m_calendarReady)
+    m_colors = readableColors(colors);
+    if (m_calendarReady) {
         applyCalendarColors();
+        markDaysOutsideRange();
+    }
 }
 
 void DateTimePicker::applyCalendarColors()
@@ -107,12 +115,39 @@ void DateTimePicker::applyCalendarColors()
     // The calendar draws the days of the neighbouring months in the disabled text colour.
     palette.setColor(QPalette::Disabled, QPalette::Text, colors.trailingText);
     calendar->setPalette(palette);
+    // The day grid paints the days outside the range on its window colour; there they stand on the
+    // month's background, like the neighbouring days.
+    if (auto *days = calendar->findChild<QAbstractItemView *>()) {
+        QPalette grid = palette;
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            grid.setColor(group, QPalette::Window, colors.monthBackground);
+        days->setPalette(grid);
+    }
 
     // Weekends in the same colour as the other days, as the desktop's month calendar has them.
     QTextCharFormat dayFormat;
     dayFormat.setForeground(colors.text);
     for (const auto day : {Qt::Saturday, Qt::Sunday})
         calendar->setWeekdayTextFormat(day, dayFormat);
+}
+
+void DateTimePicker::markDaysOutsideRange()
+{
+    // The calendar refuses the days outside the range but draws them like any other; they take the
+    // look of the neighbouring days, so that they look as unavailable as they are. A page shows at
+    // most six weeks, so only the days near the limits can appear.
+    QCalendarWidget *calendar = calendarWidget();
+    calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat unavailable;
+    unavailable.setForeground(calendar->palette().color(QPalette::Disabled, QPalette::Text));
+    const QDate lowest = minimumDate();
+    const QDate highest = maximumDate();
+    constexpr int daysOnAPage = 42;
+    for (QDate day = QDate(lowest.year(), lowest.month(), 1).addDays(-daysOnAPage); day < lowest;
+         day = day.addDays(1))
+        calendar->setDateTextFormat(day, unavailable);
+    for (QDate day = highest.addDays(1); day <= highest.addDays(daysOnAPage); day = day.addDays(1))
+        calendar->setDateTextFormat(day, unavailable);
 }
 
 int DateTimePicker::heightForFont() const

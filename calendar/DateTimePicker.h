@@ -54,6 +54,7 @@ private:
     void takeUserDate(QDate date);
     void useLongDateFormat();
     void applyCalendarColors();
+    void markDaysOutsideRange();
     std::optional<DatePartField> currentPart() const;
     bool onWeekdayName() const;
     void selectCurrentPart();

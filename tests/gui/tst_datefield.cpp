@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The date field of the main window and its drop-down month calendar.
 #include "app/Unit1.h"
+#include "calendar/CalendarColors.h"
 #include "calendar/DateTimePicker.h"
 #include "picture/ImageControl.h"
 #include "platform/DateTimeValue.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 using namespace platform::datetimevalue;
@@ -295,7 +297,128 @@ private slots:
         QApplication::setPalette(desktop);
     }
 
+    void calendarDaysReadable_data()
+    {
+        QTest::addColumn<bool>("dark"); // a dark colour scheme on the desktop
+        QTest::addColumn<QDate>("page");
+        QTest::addColumn<QDate>("day"); // invalid: the weekday names
+        QTest::addColumn<QString>("ink"); // text, trailing, black or grey
+        const QDate july(2000, 7, 1);
+        const QDate last(2050, 1, 1);
+        const QDate first(1900, 1, 1);
+        for (const bool dark : {false, true}) {
+            const QString text = dark ? "black" : "text";
+            const QString trailing = dark ? "grey" : "trailing";
+            const QByteArray scheme = dark ? "dark: " : "light: ";
+            QTest::newRow(scheme + "a day of the month") << dark << july << july.addDays(9) << text;
+            QTest::newRow(scheme + "weekday names") << dark << july << QDate() << text;
+            QTest::newRow(scheme + "a neighbouring day")
+                << dark << july << QDate(2000, 6, 30) << trailing;
+            QTest::newRow(scheme + "the last day") << dark << last << last << text;
+            QTest::newRow(scheme + "after the last day")
+                << dark << last << QDate(2050, 1, 10) << trailing;
+            QTest::newRow(scheme + "the end of the last page")
+                << dark << last << QDate(2050, 1, 31) << trailing;
+            QTest::newRow(scheme + "the first day") << dark << first << first << text;
+            QTest::newRow(scheme + "before the first day")
+                << dark << first << QDate(1899, 12, 31) << trailing;
+        }
+    }
+    void calendarDaysReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QDate, page);
+        QFETCH(QDate, day);
+        QFETCH(QString, ink);
+        const QPalette desktop = QGuiApplication::palette();
+        if (dark) {
+            // qt6ct's "darker" scheme: white text on dark grey, a grey for disabled text.
+            QPalette palette = desktop;
+            palette.setColor(QPalette::Text, Qt::white);
+            palette.setColor(QPalette::WindowText, Qt::white);
+            palette.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+            palette.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+            palette.setColor(QPalette::Highlight, QColor(0x12, 0x60, 0x8a));
+            palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+            QApplication::setPalette(palette);
+            delete m_form;
+            m_form = new TForm1;
+            m_field = m_form->DateTimePicker1;
+        }
+        const QColor expected = ink == u"black" ? QColor(Qt::black)
+            : ink == u"grey"                    ? QColor(0x6e, 0x6e, 0x6e)
+            : ink == u"text"                    ? desktop.color(QPalette::Text)
+                             : desktop.color(QPalette::Disabled, QPalette::WindowText);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QCalendarWidget *calendar = m_field->calendar();
+        QVERIFY(pollUntil([&] { return calendar->window()->isVisible(); }, 5000));
+        calendar->setCurrentPage(page.year(), page.month());
+        const QModelIndex cell = cellOf(calendar, day);
+        QVERIFY(cell.isValid());
+        const QColor drawn = inkIn(calendar, cell);
+        QApplication::setPalette(desktop);
+        QVERIFY2(
+            qAbs(drawn.red() - expected.red()) <= 8 && qAbs(drawn.green() - expected.green()) <= 8
+                && qAbs(drawn.blue() - expected.blue()) <= 8,
+            qPrintable(QStringLiteral("drawn %1, expected %2").arg(drawn.name(), expected.name())));
+        if (dark)
+            QVERIFY2(calendar::contrastRatio(drawn, Qt::white) >= 4.5, qPrintable(drawn.name()));
+
+        // A day outside the range stays out of reach.
+        if (day.isValid() && (day < QDate(1900, 1, 1) || day > QDate(2050, 1, 1))) {
+            QTableView *view = calendar->findChild<QTableView *>();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(cell).center());
+            QCOMPARE(dateOf(m_field->value()), QDate(2000, 7, 2));
+            QVERIFY(calendar->selectedDate() != day);
+        }
+    }
+
 private:
+    // The cell of the day on the calendar's page; an invalid day: the header of the first weekday.
+    static QModelIndex cellOf(QCalendarWidget *calendar, QDate day)
+    {
+        QTableView *view = calendar->findChild<QTableView *>();
+        QAbstractItemModel *model = view->model();
+        const int firstColumn
+            = calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+        if (!day.isValid())
+            return model->index(0, firstColumn);
+        // The page's first of the month is the first cell that reads 1.
+        const int columns = model->columnCount() - firstColumn;
+        for (int i = 0; i < 6 * columns; ++i) {
+            const QModelIndex index = model->index(1 + i / columns, firstColumn + i % columns);
+            if (index.data().toInt() != 1)
+                continue;
+            const QDate firstOfMonth(calendar->yearShown(), calendar->monthShown(), 1);
+            const int at = i + int(firstOfMonth.daysTo(day));
+            if (at < 0 || at >= 6 * columns)
+                return {};
+            return model->index(1 + at / columns, firstColumn + at % columns);
+        }
+        return {};
+    }
+    // The colour of the cell's text: of the colours painted in it, the one farthest from its
+    // background.
+    static QColor inkIn(QCalendarWidget *calendar, const QModelIndex &cell)
+    {
+        QTableView *view = calendar->findChild<QTableView *>();
+        const QImage image = view->viewport()->grab(view->visualRect(cell)).toImage();
+        const QColor background = image.pixelColor(1, 1);
+        const auto distance = [&](const QColor &c) {
+            return qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
+                + qAbs(c.blue() - background.blue());
+        };
+        QColor ink = background;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (distance(image.pixelColor(x, y)) > distance(ink))
+                    ink = image.pixelColor(x, y);
+        return ink;
+    }
+
     QString selectedText() const { return m_field->findChild<QLineEdit *>()->selectedText(); }
 
     TForm1 *m_form = nullptr;

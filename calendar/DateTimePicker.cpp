@@ -58,6 +58,11 @@ QCalendarWidget *DateTimePicker::calendar()
         m_calendarReady = true;
         connect(calendar, &QCalendarWidget::currentPageChanged, this,
                 &DateTimePicker::keepPageInRange);
+        // The open calendar holds the keyboard, so the window manager never sees its closing
+        // shortcut: the calendar takes it, from whichever of its parts has the focus.
+        calendar->installEventFilter(this);
+        for (QWidget *part : calendar->findChildren<QWidget *>())
+            part->installEventFilter(this);
         calendar->setLocale(locale());
         if (m_colors)
             applyCalendarColors();
@@ -186,6 +191,14 @@ bool DateTimePicker::event(QEvent *event)
 
 bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched != lineEdit()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier) {
+            calendarWidget()->window()->close();
+            window()->close();
+            return true;
+        }
+    }
     if (watched == lineEdit()
         && (event->type() == QEvent::MouseButtonPress
             || event->type() == QEvent::MouseButtonDblClick))

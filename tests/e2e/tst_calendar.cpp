@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+// The date field and its calendar in the real program, driven with real keys and read from the
+// screen.
+#include "tests/support/Program.h"
+#include "tests/support/Screen.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+QProcessEnvironment englishEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_TIME"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    return environment;
+}
+
+QRect fieldOf(const Program &program)
+{
+    const QRect client = program.clientGeometry();
+    return QRect(client.left() + 3, client.top() + 6, 198, 21);
+}
+
+// The pixels that changed between the two pictures.
+QRect changedBetween(const QImage &before, const QImage &after)
+{
+    int left = before.width(), top = before.height(), right = -1, bottom = -1;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Activates the window and opens the calendar with F4: the calendar's place on the screen, or an
+// empty rectangle when none opened.
+QRect openCalendar(const Program &program)
+{
+    program.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+    const QRect field = fieldOf(program);
+    const QRect below(field.left() - 100, field.bottom(), 500, 400);
+    // The field painted, so that the picture before is the window as it stays.
+    pollUntil([&] { return grabScreen().pixelColor(field.center()) != QColor(0, 0, 128); });
+    QTest::qWait(200);
+    const QImage before = grabScreen().copy(below);
+    program.xdotool({QStringLiteral("key"), QStringLiteral("F4")});
+    QImage after;
+    if (!pollUntil([&] {
+            after = grabScreen().copy(below);
+            return changedBetween(before, after).height() > 100;
+        }))
+        return {};
+    QTest::qWait(200);
+    after = grabScreen().copy(below);
+    return changedBetween(before, after).translated(below.topLeft());
+}
+
+void keys(const Program &program, const QString &sequence)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+    arguments += sequence.split(u' ', Qt::SkipEmptyParts);
+    program.xdotool(arguments);
+}
+
+} // namespace
+
+class TestCalendar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closingShortcutWithTheCalendarOpen()
+    {
+        QTemporaryDir workingDir;
+        Program program({}, englishEnvironment());
+        program.setWorkingDirectory(workingDir.path());
+        QVERIFY(program.start());
+        QVERIFY(!openCalendar(program).isEmpty());
+        program.xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        QCOMPARE(program.waitForExit(), 0);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(QDir(workingDir.path()).isEmpty(), "nothing left behind on disk");
+    }
+
+    void typedPartsShowAsStepped_data()
+    {
+        QTest::addColumn<QString>("stepped"); // keys that reach the date by steps
+        QTest::addColumn<QString>("back"); // and back to the start, in the same part
+        QTest::addColumn<QString>("typed"); // keys that should reach it by typing
+        // "Sunday, July 2, 2000" becomes "Friday, July 2, 1999".
+        QTest::newRow("year") << "Tab Tab Tab Down Return"
+                              << "Up Return"
+                              << "1 9 9 9 Return";
+        QTest::newRow("day") << "Tab Tab Up Return"
+                             << "Down Return"
+                             << "3 Return";
+        QTest::newRow("year outside the range, refused") << "Tab Tab Tab Return"
+                                                         << ""
+                                                         << "1 8 9 9 Return";
+    }
+    void typedPartsShowAsStepped()
+    {
+        QFETCH(QString, stepped);
+        QFETCH(QString, back);
+        QFETCH(QString, typed);
+        Program program({}, englishEnvironment());
+        QVERIFY(program.start());
+        program.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+        const QRect field = fieldOf(program);
+        QVERIFY(pollUntil(
+            [&] { return grabScreen().pixelColor(field.center()) != QColor(0, 0, 128); }));
+        QTest::qWait(200);
+        const QImage start = grabScreen().copy(field);
+        keys(program, stepped);
+        QImage reached;
+        QVERIFY(pollUntil([&] {
+            reached = grabScreen().copy(field);
+            return reached != start;
+        }));
+        QTest::qWait(200);
+        reached = grabScreen().copy(field);
+        keys(program, back);
+        QTest::qWait(200);
+        keys(program, typed);
+        // The same text, with the same part selected, as the steps gave.
+        QVERIFY(pollUntil([&] { return grabScreen().copy(field) == reached; }, 3000));
+    }
+
+    void calendarReadsUnderADarkScheme()
+    {
+        // qt6ct's own "darker" scheme: white text on dark grey.
+        const QString scheme = QStringLiteral("/usr/share/qt6ct/colors/darker.conf");
+        if (!QFile::exists(scheme))
+            QFAIL("qt6ct is missing (scripts/packages-test)");
+        QTemporaryDir configHome;
+        QVERIFY(QDir(configHome.path()).mkpath(QStringLiteral("qt6ct")));
+        QFile config(configHome.filePath(QStringLiteral("qt6ct/qt6ct.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[Appearance]\ncolor_scheme_path=" + scheme.toUtf8()
+                     + "\ncustom_palette=true\nstyle=Fusion\n");
+        config.close();
+        QProcessEnvironment environment = englishEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("qt6ct"));
+        Program program({}, environment);
+        QVERIFY(program.start());
+        const QRect popup = openCalendar(program);
+        QVERIFY(!popup.isEmpty());
+        const QImage shot = grabScreen();
+        // The scheme is in force: the field has its dark background.
+        bool darkField = false;
+        const QRect field = fieldOf(program);
+        for (int x = field.left() + 2; x < field.right() - 2 && !darkField; ++x)
+            darkField = shot.pixelColor(x, field.center().y()) == QColor(0x3d, 0x3d, 0x3d);
+        QVERIFY2(darkField, "the colour scheme was not taken");
+        // The day numbers and weekday names are drawn dark on the white month.
+        int white = 0, ink = 0;
+        for (int y = popup.top(); y <= popup.bottom(); ++y)
+            for (int x = popup.left(); x <= popup.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (pixel == Qt::white)
+                    ++white;
+                else if (std::max({pixel.red(), pixel.green(), pixel.blue()}) <= 0x18)
+                    ++ink;
+            }
+        QVERIFY2(white > popup.width() * popup.height() / 3, qPrintable(QString::number(white)));
+        QVERIFY2(ink > 150, qPrintable(QString::number(ink)));
+        shot.copy(popup).save(
+            QDir::temp().filePath(QStringLiteral("project1-calendar-darker.png")));
+    }
+};
+
+XSESSION_TEST_MAIN(TestCalendar, 96)
+#include "tst_calendar.moc"

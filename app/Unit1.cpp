@@ -5,6 +5,7 @@
 #include "calendar/DateTimePicker.h"
 #include "clock/FormatSettings.h"
 #include "picture/ImageControl.h"
+#include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
 
@@ -61,10 +62,10 @@ TForm1::TForm1(QWidget *parent)
     icon.addFile(form1::iconSmall.toString(), QSize(16, 16));
     setWindowIcon(icon);
     connect(this, &platform::Form::activated, this, &TForm1::FormActivate);
-    setAccessibleName(form1::accessibleName.toString());
-    setAccessibleDescription(form1::accessibleDescription.toString());
 
     Image1 = new picture::ImageControl(this);
+    // A screen reader calls it an image, described by its tooltip.
+    platform::setAccessibleRole(Image1, QAccessible::Graphic);
     Image1->setGeometry(image1::bounds);
     Image1->setJpeg(builtInPicture());
     Image1->setStretch(image1::stretch);

@@ -20,9 +20,6 @@ inline constexpr int fontHeight = -11; // 8 points at 96 pixels per inch
 inline constexpr QStringView iconLarge = u":/smiley32.xpm";
 inline constexpr QStringView iconSmall = u":/smiley16.xpm";
 inline constexpr QStringView applicationIcon = u":/Project1.xpm";
-// What a screen reader names the window by; the title changes twice a second.
-inline constexpr QStringView accessibleName = u"Project1";
-inline constexpr QStringView accessibleDescription = u"The local time is in the title bar";
 } // namespace form1
 
 namespace image1 {

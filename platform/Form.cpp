@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Form.h"
 
+#include "Accessibility.h"
 #include "ApplicationTitle.h"
 #include "ExceptionHandling.h"
 #include "FontSizedHeight.h"
@@ -26,6 +27,7 @@ Form::Form(QWidget *parent)
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
+    installAccessibleInterfaces();
     // Window managers tie maximising to resizing, so the window stays resizable for them and a
     // size change that is not a maximise is undone. The check waits for the events already queued,
     // since a maximise may announce its new size before its new state.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What a screen reader is told about the window and its controls.
+// What a screen reader is told about the window and its controls, through the toolkit's own
+// accessibility interfaces in this process.
 #include "app/Unit1.h"
 #include "calendar/DateTimePicker.h"
 #include "picture/ImageControl.h"
+#include "platform/ApplicationTitle.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -10,55 +12,56 @@
 #include <QApplication>
 #include <QTest>
 
-namespace {
-
-int nameChanges = 0;
-
-void countNameChanges(QAccessibleEvent *event)
-{
-    if (event->type() == QAccessible::NameChanged)
-        ++nameChanges;
-}
-
-} // namespace
+using testsupport::pollUntil;
 
 class TestAccessibility : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void namesAndDescriptions()
+    void rolesNamesAndDescriptions()
     {
         TForm1 form;
+        form.setWindowTitle(QStringLiteral("               12:42:07 PM"));
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
         QVERIFY(window);
-        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Project1"));
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("12:42:07 PM"));
 
         QAccessibleInterface *field = QAccessible::queryAccessibleInterface(form.DateTimePicker1);
+        QCOMPARE(field->role(), QAccessible::SpinBox);
         QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Date"));
+        QCOMPARE(field->text(QAccessible::Value), form.DateTimePicker1->text());
         QVERIFY(field->text(QAccessible::Description).contains(QStringLiteral("1900-01-01")));
         QVERIFY(field->text(QAccessible::Description).contains(QStringLiteral("2050-01-01")));
         QVERIFY(window->indexOfChild(field) >= 0);
 
         QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(form.Image1);
+        QCOMPARE(picture->role(), QAccessible::Graphic);
         QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Picture"));
         QCOMPARE(picture->text(QAccessible::Description),
                  QStringLiteral("Click Down Arrow Calendar"));
         QVERIFY(!picture->state().focusable);
+        QVERIFY(window->indexOfChild(picture) >= 0);
+
+        QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+        QCOMPARE(application->role(), QAccessible::Application);
+        QCOMPARE(application->text(QAccessible::Name), platform::applicationTitle());
     }
 
-    void tickingTitleIsNotANewName()
+    void windowNameFollowsTheTitle()
     {
         TForm1 form;
-        QAccessible::installUpdateHandler(countNameChanges);
         form.showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        const QString first = form.windowTitle();
-        QVERIFY(testsupport::pollUntil([&] { return form.windowTitle() != first; }, 2500));
-        QAccessible::installUpdateHandler(nullptr);
-        QCOMPARE(nameChanges, 0);
-        QCOMPARE(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Name),
-                 QStringLiteral("Project1"));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+        QString title = form.windowTitle();
+        for (int tick = 0; tick < 2; ++tick) {
+            QVERIFY(pollUntil([&] { return form.windowTitle() != title; }, 2500));
+            title = form.windowTitle();
+            QVERIFY(title.startsWith(QStringLiteral("               ")));
+            QCOMPARE(window->text(QAccessible::Name), title.trimmed());
+        }
     }
 };
 

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""What a screen reader sees of the desktop, for the tests, through the same library (pyatspi).
+
+It listens to every object, window and focus event, as a reader does, so that applications send
+them, and answers requests read from standard input, one JSON object a line, with one JSON line
+each on standard output:
+
+  {"op": "tree", "pid": N}  the accessible tree of that process's application, or null
+  {"op": "events"}          the events received since the last request of them
+
+A tree node has its role, name, description, states, text (where it has text) and children. An
+event has its type, its detail numbers, the process it came from and its source's path and role.
+"""
+
+import json
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+events = []
+
+
+def states(accessible):
+    return sorted(pyatspi.stateToString(s) for s in accessible.getState().getStates())
+
+
+def node(accessible):
+    result = {
+        "path": accessible.path,
+        "role": accessible.getRoleName(),
+        "name": accessible.name,
+        "description": accessible.description,
+        "states": states(accessible),
+        "children": [node(child) for child in accessible if child is not None],
+    }
+    try:
+        result["text"] = accessible.queryText().getText(0, -1)
+    except NotImplementedError:
+        pass
+    return result
+
+
+def application(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def on_event(event):
+    record = {"type": event.type, "detail1": event.detail1, "detail2": event.detail2}
+    try:
+        record["pid"] = event.source.get_process_id()
+        record["path"] = event.source.path
+        record["role"] = event.source.getRoleName()
+    except Exception as error:  # the source may be gone already
+        record["error"] = str(error)
+    events.append(record)
+
+
+def answer(request):
+    global events
+    if request["op"] == "tree":
+        app = application(request["pid"])
+        return {"tree": node(app) if app is not None else None}
+    if request["op"] == "events":
+        taken, events = events, []
+        return {"events": taken}
+    return {"error": "unknown request"}
+
+
+def on_input(source, condition):
+    line = sys.stdin.readline()
+    if not line:
+        pyatspi.Registry.stop()
+        return False
+    try:
+        reply = answer(json.loads(line))
+    except Exception as error:
+        reply = {"error": str(error)}
+    sys.stdout.write(json.dumps(reply) + "\n")
+    sys.stdout.flush()
+    return True
+
+
+def main():
+    for kind in ("object:", "window:", "focus:"):
+        pyatspi.Registry.registerEventListener(on_event, kind)
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_input)
+    sys.stdout.write(json.dumps({"ready": True}) + "\n")
+    sys.stdout.flush()
+    pyatspi.Registry.start()
+
+
+if __name__ == "__main__":
+    main()

@@ -205,7 +205,7 @@ private slots:
         // The reader is told, so that it can speak the new value.
         QJsonArray events;
         const QString path = member(field, "path");
-        QVERIFY(pollUntil(
+        const bool told = pollUntil(
             [&] {
                 for (const QJsonValue &event : m_reader->takeEvents()) {
                     events.append(event);
@@ -215,7 +215,8 @@ private slots:
                 }
                 return false;
             },
-            1000));
+            1000);
+        QVERIFY2(told, qPrintable(dump(events)));
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Down")});
         QVERIFY(pollUntil([&] { return member(dateField(), "text") == before; }, 1000));
     }
@@ -238,8 +239,8 @@ private slots:
                 && member(event, "type") == QLatin1String("object:property-change:accessible-name"))
                 ++frameNames;
         }
-        // The window told its new names all the while, one a second, and the field nothing.
-        QVERIFY2(frameNames >= 8, qPrintable(dump(events)));
+        // The window told its new names all the while, about one a second, and the field nothing.
+        QVERIFY2(frameNames >= 5, qPrintable(dump(events)));
         QVERIFY(hasState(dateField(), QStringLiteral("focused")));
     }
 

@@ -72,6 +72,8 @@ bool AccessibilityBus::start()
     }
     m_address = QString::fromLocal8Bit(m_sessionBus.readLine()).trimmed();
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit());
+    // The accessibility bus is found through the session bus, never a desktop's own.
+    qunsetenv("AT_SPI_BUS_ADDRESS");
 
     startEndingWithThisProcess(m_launcher, QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
                                {QStringLiteral("--launch-immediately")});

@@ -65,5 +65,16 @@ private slots:
     }
 };
 
-XSESSION_TEST_MAIN(TestAccessibility, 96)
+int main(int argc, char **argv)
+{
+    testsupport::XSession session(testsupport::XSession::Options{96});
+    // No session bus at all: these are the toolkit's interfaces in this process, never a desktop's
+    // screen reader, and without an address the toolkit's bridge would have D-Bus start a bus for
+    // the display (autolaunch).
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    TestAccessibility test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_accessibility.moc"

@@ -112,9 +112,28 @@ bool save(const QImage &image, const QString &path, const char *format)
 } // namespace
 
 bool makePicture(const QString &path);
+QImage applicationIconImage(int size);
+QByteArray applicationIconSvg();
+
+namespace {
+
+bool saveText(const QByteArray &text, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // Drawing needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_assets OUTPUT-FOLDER\n");
@@ -125,6 +144,8 @@ int main(int argc, char **argv)
         && save(smiley(16), folder + QStringLiteral("/smiley16.xpm"), "XPM")
         && save(applicationIcon(), folder + QStringLiteral("/Project1.xpm"), "XPM")
         && save(applicationIcon(), folder + QStringLiteral("/Project1.png"), "PNG")
+        && save(applicationIconImage(48), folder + QStringLiteral("/Project1-48.png"), "PNG")
+        && saveText(applicationIconSvg(), folder + QStringLiteral("/Project1.svg"))
         && makePicture(folder + QStringLiteral("/picture.jpg"));
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "clock/FormatSettings.h"
 #include "platform/Application.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/InformationOptions.h"
 #include "platform/RegionalSettings.h"
 #include "platform/ShowRequest.h"
 #include "platform/Startup.h"
@@ -12,10 +13,13 @@
 #include <QIcon>
 
 #include <exception>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
     platform::prepareEnvironment();
+    if (const std::optional<int> status = platform::answerInformationOption(argc, argv))
+        return *status;
     const platform::ShowRequest showRequest = platform::takeShowRequest(argc, argv);
     if (const QString problem = platform::displayProblem(argc, argv); !problem.isEmpty())
         // No application object yet, so the title comes from the name the program was started by.
@@ -24,6 +28,8 @@ int main(int argc, char *argv[])
 
     platform::Application application(argc, argv);
     application.setWindowIcon(QIcon(design::form1::applicationIcon.toString()));
+    // Docks and task bars match the window to its desktop entry by this name.
+    application.setDesktopFileName(QStringLiteral("org.project1.Project1"));
     platform::RegionalSettings regionalSettings;
     titleclock::rebuildFormatSettings(regionalSettings.timeLocale());
     QObject::connect(

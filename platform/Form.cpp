@@ -9,6 +9,7 @@
 #include "Scaling.h"
 #include "X11.h"
 
+#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -76,6 +77,7 @@ void Form::showAsRequested(ShowRequest request)
     // The task-bar entry shows the application title, never the clock in the window title.
     winId();
     x11::setIconName(windowHandle(), applicationTitle());
+    x11::setDesktopFileName(windowHandle(), QGuiApplication::desktopFileName());
     switch (request) {
     case ShowRequest::Maximized:
         showMaximized();

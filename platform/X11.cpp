@@ -47,6 +47,19 @@ void setIconName(QWindow *window, const QString &name)
     xcb_flush(c);
 }
 
+void setDesktopFileName(QWindow *window, const QString &name)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || name.isEmpty())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const QByteArray utf8 = name.toUtf8();
+    for (const char *property : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"})
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, property), atom(c, "UTF8_STRING"),
+                            8, uint32_t(utf8.size()), utf8.constData());
+    xcb_flush(c);
+}
+
 std::optional<int> pointerShapeBottom()
 {
     xcb_connection_t *c = connection();

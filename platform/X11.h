@@ -13,6 +13,11 @@ namespace platform::x11 {
 // toolkit leaves unset. Does nothing off X11.
 void setIconName(QWindow *window, const QString &name);
 
+// Names the window's desktop entry (the application's desktop file name) in the properties that
+// docks match windows by: _KDE_NET_WM_DESKTOP_FILE and _GTK_APPLICATION_ID, which this toolkit
+// release leaves unset. Does nothing off X11 or without a name.
+void setDesktopFileName(QWindow *window, const QString &name);
+
 // How far the visible bottom of the current pointer shape lies below its hot spot, read through
 // XFixes; empty when the image cannot be had or holds no visible pixel.
 std::optional<int> pointerShapeBottom();

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "InformationOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+const char *programName(const char *path)
+{
+    if (!path || !*path)
+        return "Project1";
+    const char *slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+void printHelp(const char *name)
+{
+    std::printf("Usage: %s [-iconic | -maximized] [TOOLKIT-OPTION]...\n"
+                "Shows the local time in the title bar of a small window, with a date field that\n"
+                "opens a month calendar and a picture.\n"
+                "\n"
+                "  -iconic             start minimised, without taking the focus\n"
+                "  -maximized          start maximised\n"
+                "  -display DISPLAY    use this X display instead of $DISPLAY\n"
+                "  -platform NAME      use this window system of the toolkit: xcb or wayland\n"
+                "  --help              show this help and exit\n"
+                "  --version           show the version and exit\n"
+                "\n"
+                "The time is written in the format of the locale in LC_ALL, LC_TIME or LANG, and\n"
+                "follows changes to ~/.config/locale.conf and /etc/locale.conf.\n"
+                "An X display is used where one can be reached, else a Wayland one.\n"
+                "Exit status: 0 once the window is closed, 1 when it cannot be shown.\n"
+                "More in the manual page: man %s\n",
+                name, name);
+}
+
+} // namespace
+
+std::optional<int> answerInformationOption(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const bool help = std::strcmp(argv[i], "--help") == 0;
+        if (!help && std::strcmp(argv[i], "--version") != 0)
+            continue;
+        const char *name = programName(argv[0]);
+        if (help)
+            printHelp(name);
+        else
+            std::printf("%s %s\n", name, PROJECT1_VERSION);
+        // A full disk or a closed pipe is a failure, not an answer.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "%s: cannot write to standard output\n", name);
+            return EXIT_FAILURE;
+        }
+        return EXIT_SUCCESS;
+    }
+    return std::nullopt;
+}
+
+} // namespace platform

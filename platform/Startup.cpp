@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "Startup.h"
 
+#include "ApplicationTitle.h"
+
 #include <QApplication>
+#include <QList>
 #include <QMessageBox>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <errno.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -29,20 +38,132 @@ QByteArray platformName(int argc, char **argv)
     return qgetenv("QT_QPA_PLATFORM");
 }
 
+bool xDisplayReachable(const char *display)
+{
+    if (!display || !*display)
+        return false;
+    xcb_connection_t *connection = xcb_connect(display, nullptr);
+    const bool reachable = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+// The Wayland display's socket as the client library finds it: WAYLAND_DISPLAY (default
+// "wayland-0") as an absolute path, else in XDG_RUNTIME_DIR; empty when it cannot be named.
+QByteArray waylandSocketPath()
+{
+    QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    if (name.isEmpty())
+        name = "wayland-0";
+    if (name.startsWith('/'))
+        return name;
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    if (runtimeDir.isEmpty())
+        return {};
+    return runtimeDir + '/' + name;
+}
+
+bool waylandDisplayReachable()
+{
+    const QByteArray path = waylandSocketPath();
+    sockaddr_un address = {};
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool reachable
+        = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return reachable;
+}
+
+// The window system asked for, else X where an X display answers, else Wayland where
+// WAYLAND_DISPLAY names a display that answers, else X, whose absence is then the failure.
+QByteArray chooseWindowSystem(int argc, char **argv)
+{
+    if (QByteArray asked = platformName(argc, argv); !asked.isEmpty())
+        return asked;
+    QByteArray chosen = "xcb";
+    if (!argumentAfter(argc, argv, "-display") && !xDisplayReachable(std::getenv("DISPLAY"))
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandDisplayReachable())
+        chosen = "wayland";
+    qputenv("QT_QPA_PLATFORM", chosen);
+    return chosen;
+}
+
 QtMessageHandler defaultHandler = nullptr;
 
-// The toolkit ends the process with abort() on a fatal error, as when the X server goes away while
-// it starts; here that is one line on standard error and exit status 1, never a core dump.
+// What the toolkit says while it brings up its window system is held back until that has
+// worked, so that a failure there ends with one line instead of the toolkit's several.
+struct HeldMessage
+{
+    QString text; // as the toolkit said it
+    QString formatted; // as it would have been printed
+};
+std::mutex heldMutex; // the toolkit's Wayland thread may speak while the main thread starts
+bool holdingMessages = false;
+QList<HeldMessage> heldMessages;
+
+QString startFailureLine(const QString &cause)
+{
+    const QString title = applicationTitle(QString::fromLocal8Bit(program_invocation_name));
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return QStringLiteral("%1: cannot start the window system%2: %3")
+        .arg(title,
+             platform.isEmpty() ? QString()
+                                : QStringLiteral(" \"%1\"").arg(QString::fromLocal8Bit(platform)),
+             cause.section(u'\n', 0, 0).trimmed());
+}
+
+// The toolkit's words for a connection to the window system that broke, after which it ends the
+// process at once with _exit(), so that nothing held would ever be printed.
+bool endsTheProcess(const QString &message)
+{
+    return message.startsWith(QLatin1String("The Wayland connection"))
+        || message.startsWith(QLatin1String("The X11 connection"));
+}
+
+void releaseHeldMessages()
+{
+    std::lock_guard lock(heldMutex);
+    holdingMessages = false;
+    for (const HeldMessage &message : std::exchange(heldMessages, {}))
+        std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
+}
+// Runs once the application object has its window system.
+Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessages)
+
+// The toolkit ends the process with abort() on a fatal error, as when no platform plugin can be
+// started; here that is one line on standard error and exit status 1, never a core dump. While
+// starting, the line names the first thing the toolkit said, which is the cause (a display that
+// cannot be opened, a platform that cannot be found); later, the fatal message's first line.
 void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    std::unique_lock lock(heldMutex);
     if (type != QtFatalMsg) {
-        if (defaultHandler)
-            defaultHandler(type, context, message);
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        if (holdingMessages && endsTheProcess(message)) {
+            std::fprintf(stderr, "%s\n", qPrintable(startFailureLine(message)));
+            std::fflush(stderr);
+            heldMessages.clear();
+            holdingMessages = false;
+        } else if (holdingMessages) {
+            if (heldMessages.size() < 100)
+                heldMessages.append({message, qFormatLogMessage(type, context, message)});
+        } else {
+            lock.unlock();
+            if (defaultHandler)
+                defaultHandler(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        }
         return;
     }
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    const QString line = heldMessages.isEmpty() ? message.section(u'\n', 0, 0).trimmed()
+                                                : startFailureLine(heldMessages.first().text);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
@@ -52,6 +173,7 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
 void prepareEnvironment()
 {
     defaultHandler = qInstallMessageHandler(exitOnFatal);
+    holdingMessages = !QCoreApplication::instance();
 
     // Writing to an X server that has gone away would end the program by SIGPIPE at whatever
     // moment it wrote; ignored, the write fails and the toolkit ends the program in order.
@@ -62,17 +184,21 @@ void prepareEnvironment()
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
           "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
         qunsetenv(name);
-
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-        && (qgetenv("XDG_SESSION_TYPE") == "wayland"
-            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
-        qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 QString displayProblem(int argc, char **argv)
 {
-    const QByteArray platform = platformName(argc, argv);
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+    const QByteArray platform = chooseWindowSystem(argc, argv);
+    if (platform.startsWith("wayland")) {
+        if (waylandDisplayReachable())
+            return {};
+        const QByteArray path = waylandSocketPath();
+        if (path.isEmpty())
+            return QStringLiteral("cannot open the Wayland display: XDG_RUNTIME_DIR is not set");
+        return QStringLiteral("cannot open the Wayland display \"%1\"")
+            .arg(QString::fromLocal8Bit(path));
+    }
+    if (!platform.startsWith("xcb"))
         return {};
 
     const char *display = argumentAfter(argc, argv, "-display");

@@ -124,12 +124,13 @@ private slots:
         QTest::addColumn<QByteArray>("waylandDisplay");
         QTest::addColumn<QByteArray>("platformBefore");
         QTest::addColumn<QByteArray>("platformAfter");
+        // The window system is chosen later, once the displays can be tried; this leaves it.
         QTest::newRow("X11 session")
             << QByteArray("x11") << QByteArray() << QByteArray() << QByteArray();
         QTest::newRow("Wayland session")
-            << QByteArray("wayland") << QByteArray() << QByteArray() << QByteArray("xcb");
+            << QByteArray("wayland") << QByteArray() << QByteArray() << QByteArray();
         QTest::newRow("Wayland display")
-            << QByteArray("tty") << QByteArray("wayland-0") << QByteArray() << QByteArray("xcb");
+            << QByteArray("tty") << QByteArray("wayland-0") << QByteArray() << QByteArray();
         QTest::newRow("platform chosen by the user")
             << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("wayland")
             << QByteArray("wayland");

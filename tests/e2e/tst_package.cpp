@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The Debian package: what it holds, that its desktop entry and metainfo validate, and that the
-// program it installs starts.
+// The Debian package: what it holds, that lintian, the desktop entry's and the metainfo's
+// validators and the manual page reader accept it, and that the program it installs starts and
+// answers --help and --version.
 #include "tests/support/Processes.h"
 #include "tests/support/XSession.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,9 +19,11 @@ using namespace testsupport;
 namespace {
 
 // Runs a command and returns its exit code, with what it printed in output.
-int runChecked(const QStringList &command, QString *output = nullptr, int timeoutMs = 120000)
+int runChecked(const QStringList &command, QString *output = nullptr, int timeoutMs = 120000,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.first(), command.mid(1));
     if (!process.waitForFinished(timeoutMs))
@@ -63,6 +68,138 @@ private slots:
         for (const char *library : {"libqt6widgets6", "libqt6gui6", "libqt6core6",
                                     "libjpeg62-turbo", "libxcb-xfixes0", "fonts-dejavu-core"})
             QVERIFY2(depends.contains(QLatin1String(library)), library);
+        // Wayland sessions without an X display need the toolkit's Wayland platform.
+        QString recommends;
+        QCOMPARE(runChecked({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
+                             QStringLiteral("Recommends")},
+                            &recommends),
+                 0);
+        QVERIFY2(recommends.contains(QStringLiteral("qt6-wayland")), qPrintable(recommends));
+    }
+
+    void lintianFindsNoErrorOrWarning()
+    {
+        QString report;
+        runChecked({QStringLiteral("lintian"), QStringLiteral("--no-cfg"),
+                    QStringLiteral("--fail-on"), QStringLiteral("none"), m_package},
+                   &report);
+        const QStringList findings
+            = report.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EW]: ")));
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    }
+
+    void holdsItsCopyrightAndChangelog()
+    {
+        QFile copyright(m_root + QStringLiteral("/usr/share/doc/project1/copyright"));
+        QVERIFY(copyright.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(copyright.readAll());
+        QVERIFY(text.startsWith(QStringLiteral(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+        QVERIFY(text.contains(QStringLiteral("\nFiles: *\n")));
+        QVERIFY(text.contains(QStringLiteral("\nLicense: MIT\n Permission is hereby granted")));
+
+        QString changelog;
+        QCOMPARE(runChecked({QStringLiteral("dpkg-parsechangelog"), QStringLiteral("-l"),
+                             m_root + QStringLiteral("/usr/share/doc/project1/changelog.gz")},
+                            &changelog),
+                 0);
+        QVERIFY2(changelog.contains(QStringLiteral("\nVersion: " PROJECT_VERSION "\n")),
+                 qPrintable(changelog));
+        QString maintainer;
+        QCOMPARE(runChecked({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
+                             QStringLiteral("Maintainer")},
+                            &maintainer),
+                 0);
+        QCOMPARE(maintainer.trimmed(), QStringLiteral(MAINTAINER));
+        QVERIFY2(changelog.contains(QStringLiteral("\nMaintainer: " MAINTAINER "\n")),
+                 qPrintable(changelog));
+    }
+
+    void manualPageRenders()
+    {
+        const QString page = m_root + QStringLiteral("/usr/share/man/man1/Project1.1.gz");
+        QVERIFY(QFile::exists(page));
+        QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+        plain.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        QString rendered;
+        QCOMPARE(runChecked({QStringLiteral("man"), QStringLiteral("--warnings"),
+                             QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-P"),
+                             QStringLiteral("cat"), QStringLiteral("-l"), page},
+                            &rendered, 30000, plain),
+                 0);
+        // Rendered without a complaint from the formatter, and saying what the issue asks.
+        QVERIFY2(!rendered.contains(QStringLiteral("warning")), qPrintable(rendered));
+        rendered.remove(QRegularExpression(QStringLiteral(".\b")));
+        for (const char *text :
+             {"NAME", "Project1 - ", "SYNOPSIS", "-iconic", "-maximized", "-display", "--help",
+              "--version", "LC_ALL", "LC_TIME", "LANG", "DISPLAY", "WAYLAND_DISPLAY", "Xft.dpi",
+              "locale.conf", "EXIT STATUS"})
+            QVERIFY2(rendered.contains(QLatin1String(text)), text);
+    }
+
+    void iconIsTheSamePictureAtEverySize()
+    {
+        const QString icons = m_root + QStringLiteral("/usr/share/icons/hicolor/");
+        const QImage small(icons + QStringLiteral("32x32/apps/Project1.png"));
+        const QImage large(icons + QStringLiteral("48x48/apps/Project1.png"));
+        QCOMPARE(small.size(), QSize(32, 32));
+        QCOMPARE(large.size(), QSize(48, 48));
+        // The large one brought down to 32 x 32 is the small one, but for its softer edges.
+        const QImage scaled = large.convertToFormat(QImage::Format_ARGB32)
+                                  .scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage reference = small.convertToFormat(QImage::Format_ARGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb a = scaled.pixel(x, y), b = reference.pixel(x, y);
+                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b))
+                    + qAbs(qBlue(a) - qBlue(b)) + qAbs(qAlpha(a) - qAlpha(b));
+            }
+        const double perChannel = double(difference) / (32 * 32 * 4);
+        QVERIFY2(perChannel < 16, qPrintable(QString::number(perChannel)));
+
+        QFile svg(icons + QStringLiteral("scalable/apps/Project1.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray drawing = svg.readAll();
+        QVERIFY(drawing.contains("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+        QVERIFY(drawing.contains("viewBox=\"0 0 32 32\""));
+    }
+
+    void answersHelpAndVersionWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer");
+        const QString usage = QStringLiteral("^Usage: Project1 .*\n.*--version");
+        const QString version = QStringLiteral("^Project1 " PROJECT_VERSION "\n$");
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
+        QTest::newRow("among the toolkit's options")
+            << QStringList{QStringLiteral("-iconic"), QStringLiteral("-display"),
+                           QStringLiteral(":4711"), QStringLiteral("--version")}
+            << version;
+        QTest::newRow("the first one counts")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--version")} << usage;
+    }
+    void answersHelpAndVersionWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer);
+        QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+            bare.remove(QLatin1String(name));
+        QProcess program;
+        program.setProcessEnvironment(bare);
+        program.start(m_root + QStringLiteral("/usr/bin/Project1"), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QVERIFY2(QRegularExpression(answer, QRegularExpression::DotMatchesEverythingOption)
+                     .match(out)
+                     .hasMatch(),
+                 qPrintable(out));
     }
 
     void holdsTheProgramItsEntryIconAndMetainfo()
@@ -70,7 +207,11 @@ private slots:
         for (const char *path :
              {"usr/bin/Project1", "usr/share/applications/org.project1.Project1.desktop",
               "usr/share/icons/hicolor/32x32/apps/Project1.png",
-              "usr/share/metainfo/org.project1.Project1.metainfo.xml"})
+              "usr/share/icons/hicolor/48x48/apps/Project1.png",
+              "usr/share/icons/hicolor/scalable/apps/Project1.svg",
+              "usr/share/metainfo/org.project1.Project1.metainfo.xml",
+              "usr/share/man/man1/Project1.1.gz", "usr/share/doc/project1/copyright",
+              "usr/share/doc/project1/changelog.gz"})
             QVERIFY2(QFile::exists(m_root + u'/' + QLatin1String(path)), path);
         QString entry;
         QFile file(m_root
@@ -93,14 +234,21 @@ private slots:
                 &log)
                 == 0,
             qPrintable(log));
-        QVERIFY2(
-            runChecked(
-                {QStringLiteral("appstreamcli"), QStringLiteral("validate"),
-                 QStringLiteral("--no-net"),
-                 m_root + QStringLiteral("/usr/share/metainfo/org.project1.Project1.metainfo.xml")},
-                &log)
-                == 0,
-            qPrintable(log));
+        // Pedantic too, and offline: no error, warning or note; only the pedantic hint that the
+        // id, which is the desktop file's name, has capitals.
+        const QString metainfo
+            = m_root + QStringLiteral("/usr/share/metainfo/org.project1.Project1.metainfo.xml");
+        QVERIFY2(runChecked({QStringLiteral("appstreamcli"), QStringLiteral("validate"),
+                             QStringLiteral("--no-net"), QStringLiteral("--pedantic"), metainfo},
+                            &log)
+                     == 0,
+                 qPrintable(log));
+        const QStringList findings
+            = log.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EWI]: ")));
+        QVERIFY2(findings.isEmpty(), qPrintable(log));
+        QFile file(metainfo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(!file.readAll().contains(".invalid"), "a placeholder address");
     }
 
     void installedProgramStarts()

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+// Wayland sessions: under a real compositor (weston, headless) and without an X display the
+// program runs natively on Wayland, read from what it asks of the compositor (the client
+// library's WAYLAND_DEBUG trace); with an X display it stays on X; and a Wayland start that
+// cannot work ends with one line.
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace testsupport;
+
+namespace {
+
+const QString socketName = QStringLiteral("project1-test");
+
+} // namespace
+
+class TestWayland : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_runtime.isValid());
+        QVERIFY(QFile::setPermissions(m_runtime.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_compositor.setProcessEnvironment(environment);
+        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+        m_compositor.start(QStringLiteral("weston"),
+                           {QStringLiteral("--backend=headless-backend.so"),
+                            QStringLiteral("--socket=") + socketName, QStringLiteral("--no-config"),
+                            QStringLiteral("--idle-time=0")});
+        QVERIFY(m_compositor.waitForStarted());
+        QVERIFY2(pollUntil(
+                     [&] {
+                         return QFileInfo(m_runtime.filePath(socketName)).exists()
+                             || m_compositor.state() != QProcess::Running;
+                     },
+                     10000)
+                     && m_compositor.state() == QProcess::Running,
+                 m_compositor.readAll().constData());
+    }
+
+    void cleanupTestCase()
+    {
+        m_compositor.terminate();
+        m_compositor.waitForFinished(5000);
+    }
+
+    void runsNativelyWithoutAnXDisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("DISPLAY unset") << QString();
+        QTest::newRow("DISPLAY of no server") << QStringLiteral(":4711");
+    }
+    void runsNativelyWithoutAnXDisplay()
+    {
+        QFETCH(QString, display);
+        QProcessEnvironment environment = waylandEnvironment();
+        if (display.isNull())
+            environment.remove(QStringLiteral("DISPLAY"));
+        else
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {});
+        QVERIFY(program.waitForStarted());
+
+        // What the program asks of the compositor: its desktop entry's name as the app_id, the
+        // clock as the toplevel's title, ticking, and a buffer drawn into the window.
+        static const QRegularExpression clockTitle(
+            QStringLiteral("xdg_toplevel@\\d+\\.set_title\\(\"( {15}[^\"]*\\d:\\d\\d[^\"]*)\"\\)"));
+        QByteArray trace;
+        QSet<QString> titles;
+        const auto asked = [&] {
+            trace += program.readAllStandardError();
+            titles.clear();
+            for (auto it = clockTitle.globalMatch(QString::fromUtf8(trace)); it.hasNext();)
+                titles.insert(it.next().captured(1));
+            return (trace.contains("set_app_id(\"org.project1.Project1\")")
+                    && trace.contains(".attach(wl_buffer@") && titles.size() >= 2)
+                || program.state() != QProcess::Running;
+        };
+        QVERIFY2(pollUntil(asked, 10000) && program.state() == QProcess::Running,
+                 trace.right(2000).constData());
+        QVERIFY(!trace.contains("xcb"));
+
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void staysOnXWhereAnXDisplayAnswers()
+    {
+        // A Wayland session with its X server, as XWayland gives: the X display is used, so
+        // that the window is placed where it belongs, and the compositor is never spoken to.
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        Program program({}, environment);
+        QVERIFY(program.start());
+        QCOMPARE(program.outerTopLeft(), QPoint(425, 250));
+        QVERIFY(program.titleMatches(QStringLiteral("^ {15}\\S"), 3000));
+        QCOMPARE(program.property(QStringLiteral("_KDE_NET_WM_DESKTOP_FILE")),
+                 QStringLiteral("\"org.project1.Project1\""));
+        ::kill(pid_t(program.pid()), SIGTERM);
+        QCOMPARE(program.waitForExit(), 0);
+        QVERIFY(!program.standardError().contains(QStringLiteral("wl_display")));
+    }
+
+    void waylandStartFailureIsOneLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("waylandDisplay");
+        const QStringList none;
+        QTest::newRow("asked for, with a working X display and no compositor")
+            << none << QStringLiteral("wayland") << QString();
+        QTest::newRow("asked for, a display of no compositor")
+            << none << QStringLiteral("wayland") << QStringLiteral("no-such-compositor");
+        QTest::newRow("asked for on the command line")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland")} << QString()
+            << QStringLiteral("no-such-compositor");
+        QTest::newRow("a compositor that hangs up")
+            << none << QStringLiteral("wayland") << QStringLiteral("hangs-up");
+        QTest::newRow("a platform that does not exist")
+            << none << QStringLiteral("no-such-platform") << QString();
+    }
+    void waylandStartFailureIsOneLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(QString, waylandDisplay);
+        // Accepts the connection and closes it at once.
+        QLocalServer hangsUp;
+        QVERIFY(hangsUp.listen(m_runtime.filePath(QStringLiteral("hangs-up"))));
+        connect(&hangsUp, &QLocalServer::newConnection, &hangsUp, [&hangsUp] {
+            while (QLocalSocket *client = hangsUp.nextPendingConnection()) {
+                client->abort();
+                client->deleteLater();
+            }
+        });
+
+        QProcessEnvironment environment = waylandEnvironment();
+        if (waylandDisplay.isEmpty())
+            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        else
+            environment.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
+        if (!platform.isEmpty())
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), arguments);
+        QVERIFY(program.waitForStarted());
+        QVERIFY(pollUntil([&] { return program.state() == QProcess::NotRunning; }, 10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError())
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.first().startsWith(QStringLiteral("Project1: ")), qPrintable(lines.first()));
+    }
+
+private:
+    // The session as a Wayland desktop has it, beside the test's own X display.
+    QProcessEnvironment waylandEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socketName);
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return environment;
+    }
+
+    QTemporaryDir m_runtime;
+    QProcess m_compositor;
+};
+
+XSESSION_TEST_MAIN(TestWayland, 96)
+#include "tst_wayland.moc"

@@ -24,7 +24,15 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds build/, with any further arguments for the build (such as --target);
+# with QUIET_BUILD set, the build's output goes to build/build.log and is shown only on failure.
 build_project() {
     cmake -S "$top" -B "$build" -G Ninja >/dev/null
-    cmake --build "$build"
+    if [ -z "${QUIET_BUILD:-}" ]; then
+        cmake --build "$build" "$@"
+    elif ! cmake --build "$build" "$@" >"$build/build.log" 2>&1; then
+        tail -n 40 "$build/build.log"
+        echo "The build failed; its whole output is in $build/build.log"
+        return 1
+    fi
 }

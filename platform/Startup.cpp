@@ -87,8 +87,9 @@ QByteArray chooseWindowSystem(int argc, char **argv)
     if (QByteArray asked = platformName(argc, argv); !asked.isEmpty())
         return asked;
     QByteArray chosen = "xcb";
-    if (!argumentAfter(argc, argv, "-display") && !xDisplayReachable(std::getenv("DISPLAY"))
-        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandDisplayReachable())
+    // Without WAYLAND_DISPLAY there is nothing to try but X, which is then tried only once.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !argumentAfter(argc, argv, "-display")
+        && !xDisplayReachable(std::getenv("DISPLAY")) && waylandDisplayReachable())
         chosen = "wayland";
     qputenv("QT_QPA_PLATFORM", chosen);
     return chosen;
@@ -189,6 +190,9 @@ void prepareEnvironment()
 QString displayProblem(int argc, char **argv)
 {
     const QByteArray platform = chooseWindowSystem(argc, argv);
+    // A list of window systems to try in turn is left to the toolkit.
+    if (platform.contains(';'))
+        return {};
     if (platform.startsWith("wayland")) {
         if (waylandDisplayReachable())
             return {};

@@ -20,8 +20,17 @@ install_missing_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # What apt and dpkg say goes to a log, shown only when they fail.
+    local log
+    log=$(mktemp "${TMPDIR:-/tmp}/project1-install.XXXXXX")
+    if ! { "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+            --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "Installing failed; what apt said is in $log"
+        return 1
+    fi
+    rm -f "$log"
 }
 
 # Configures and builds build/, with any further arguments for the build (such as --target);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QList>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -134,8 +135,14 @@ void releaseHeldMessages()
     for (const HeldMessage &message : std::exchange(heldMessages, {}))
         std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
 }
+// A connection that the other end closes at once may be found broken only while the window is
+// first shown, so the messages are held until the event loop has taken its first turn.
+void releaseHeldMessagesOnceRunning()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), releaseHeldMessages);
+}
 // Runs once the application object has its window system.
-Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessages)
+Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessagesOnceRunning)
 
 // The toolkit ends the process with abort() on a fatal error, as when no platform plugin can be
 // started; here that is one line on standard error and exit status 1, never a core dump. While

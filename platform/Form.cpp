@@ -21,6 +21,12 @@ namespace {
 // message boxes are not windows that focus can come back from.
 const Form *lastActiveForm = nullptr;
 
+// How often a pending size change looks whether the window manager is done, and how long the
+// geometry and state must have been quiet: a maximise may announce its new size before its new
+// state, and a restore may come in several steps.
+constexpr int settlePollMs = 50;
+constexpr int settleQuietMs = 150;
+
 } // namespace
 
 Form::Form(QWidget *parent)
@@ -30,15 +36,15 @@ Form::Form(QWidget *parent)
 {
     installAccessibleInterfaces();
     // Window managers tie maximising to resizing, so the window stays resizable for them and a
-    // size change that is not a maximise is undone. The check waits for the events already queued,
-    // since a maximise may announce its new size before its new state.
-    m_sizeCheck.setSingleShot(true);
-    m_sizeCheck.setInterval(0);
-    connect(&m_sizeCheck, &QTimer::timeout, this, &Form::keepFixedSize);
+    // size change that is not a maximise is undone, once the window manager's move or resize is
+    // over: during their resize grab window managers refuse or misapply a client's requests.
+    m_settle.setInterval(settlePollMs);
+    connect(&m_settle, &QTimer::timeout, this, &Form::settleWhenDone);
 }
 
 void Form::setDesignPosition(const QPoint &outerTopLeft)
 {
+    m_place = outerTopLeft;
     move(outerTopLeft);
 }
 
@@ -110,7 +116,22 @@ void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_fixedSize.isValid() && event->size() != m_fixedSize)
-        m_sizeCheck.start();
+        m_resized = true;
+    geometryChanged();
+}
+
+void Form::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    geometryChanged();
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Some window managers end a maximise by the state alone, without a new geometry.
+    if (event->type() == QEvent::WindowStateChange)
+        geometryChanged();
 }
 
 void Form::handleActivation()
@@ -125,12 +146,48 @@ void Form::handleActivation()
     emit activated(this);
 }
 
-void Form::keepFixedSize()
+void Form::geometryChanged()
 {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (!m_fixedSize.isValid() || !isVisible())
         return;
-    if (size() != m_fixedSize)
+    m_sinceChange.start();
+    if (!m_settle.isActive())
+        m_settle.start();
+}
+
+void Form::settleWhenDone()
+{
+    if (m_sinceChange.elapsed() < settleQuietMs || x11::pointerButtonDown())
+        return;
+    m_settle.stop();
+    keepSizeAndPlace();
+}
+
+void Form::keepSizeAndPlace()
+{
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        return;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The place before maximising is kept for the restore.
+        m_wasMaximized = true;
+        m_resized = false;
+        return;
+    }
+    const QPoint outer = frameGeometry().topLeft();
+    if (!m_resized && !m_wasMaximized) {
+        // Moved at its own size: by the user, by the title bar. That is its place now.
+        m_place = outer;
+        return;
+    }
+    m_resized = false;
+    m_wasMaximized = false;
+    // Size and place go in separate requests, so that the size alone never moves the window; the
+    // place is asked for only where the size change or the restore took the window from it.
+    if (size() != m_fixedSize && !x11::requestClientSize(windowHandle(), m_fixedSize))
         resize(m_fixedSize);
+    if (outer != m_place && !x11::requestFramePosition(windowHandle(), m_place))
+        move(m_place);
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 
 #include "ShowRequest.h"
 
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -40,15 +42,26 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void handleActivation();
-    void keepFixedSize();
+    void geometryChanged();
+    void settleWhenDone();
+    void keepSizeAndPlace();
 
     QSize m_designClientSize;
     QSize m_fixedSize;
+    // The outer top-left corner the window keeps while not maximised: its design position, then
+    // wherever the user moves it by its title bar.
+    QPoint m_place;
+    // A size change that was no maximise, waiting to be undone.
+    bool m_resized = false;
+    bool m_wasMaximized = false;
     bool m_activatedBefore = false;
-    QTimer m_sizeCheck;
+    QTimer m_settle;
+    QElapsedTimer m_sinceChange;
 };
 
 } // namespace platform

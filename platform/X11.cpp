@@ -60,6 +60,47 @@ void setDesktopFileName(QWindow *window, const QString &name)
     xcb_flush(c);
 }
 
+bool requestClientSize(QWindow *window, const QSize &size)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return false;
+    const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+    xcb_configure_window(c, xcb_window_t(window->winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(c);
+    return true;
+}
+
+bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return false;
+    const uint32_t values[] = {uint32_t(outerTopLeft.x()), uint32_t(outerTopLeft.y())};
+    xcb_configure_window(c, xcb_window_t(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+    return true;
+}
+
+bool pointerButtonDown()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_pointer_reply_t *reply
+        = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+    if (!reply)
+        return false;
+    const bool down = reply->mask
+        & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3
+           | XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5);
+    std::free(reply);
+    return down;
+}
+
 std::optional<int> pointerShapeBottom()
 {
     xcb_connection_t *c = connection();

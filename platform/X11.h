@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -17,6 +19,18 @@ void setIconName(QWindow *window, const QString &name);
 // docks match windows by: _KDE_NET_WM_DESKTOP_FILE and _GTK_APPLICATION_ID, which this toolkit
 // release leaves unset. Does nothing off X11 or without a name.
 void setDesktopFileName(QWindow *window, const QString &name);
+
+// Asks the window manager for this client size and nothing else: the request carries no position,
+// so the window manager keeps the frame where it is. False off X11.
+bool requestClientSize(QWindow *window, const QSize &size);
+
+// Asks the window manager to put the frame's outer top-left corner here (the window has north-west
+// gravity); the request carries no size. False off X11.
+bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft);
+
+// Whether a pointer button is held down: while it is, a window manager's move or resize by the
+// pointer may still be going on.
+bool pointerButtonDown();
 
 // How far the visible bottom of the current pointer shape lies below its hot spot, read through
 // XFixes; empty when the image cannot be had or holds no visible pixel.

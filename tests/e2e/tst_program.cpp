@@ -108,29 +108,80 @@ private slots:
         QVERIFY2(black > 10, "black outline, eyes and mouth");
     }
 
-    void draggingTheFrameLeavesTheSize()
+    void draggingTheFrameLeavesSizeAndPlace_data()
     {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("right edge") << "right" << QPoint(60, 0);
+        QTest::newRow("bottom edge") << "bottom" << QPoint(0, 60);
+        QTest::newRow("bottom-right grip") << "grip" << QPoint(80, 60);
+        QTest::newRow("left edge") << "left" << QPoint(-60, 0);
+    }
+    void draggingTheFrameLeavesSizeAndPlace()
+    {
+        QFETCH(QString, where);
+        QFETCH(QPoint, by);
         const QRect client = m_program->clientGeometry();
         const QMargins frame = m_program->frameExtents();
-        // openbox's bottom-right grip, in the frame below the client.
-        const QPoint grip(client.right() + frame.right() - 2, client.bottom() + frame.bottom());
-        m_program->xdotool({QStringLiteral("mousemove"), QString::number(grip.x()),
-                            QString::number(grip.y()), QStringLiteral("mousedown"),
-                            QStringLiteral("1")});
-        QTest::qWait(100);
-        m_program->xdotool({QStringLiteral("mousemove"), QString::number(grip.x() + 80),
-                            QString::number(grip.y() + 60)});
-        QTest::qWait(100);
-        m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        QVERIFY(pollUntil([&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
+        // openbox's 1-pixel border at the sides, its handle below with the grips at its ends.
+        QPoint from;
+        if (where == u"right")
+            from = QPoint(client.right() + frame.right(), client.center().y());
+        else if (where == u"bottom")
+            from = QPoint(client.center().x(), client.bottom() + frame.bottom());
+        else if (where == u"grip")
+            from = QPoint(client.right() + frame.right() - 2, client.bottom() + frame.bottom());
+        else
+            from = QPoint(client.left() - frame.left(), client.center().y());
+        // As a person drags: press, a pause, several motion steps, release.
+        m_program->xdotool(
+            {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
         QTest::qWait(200);
+        m_program->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QTest::qWait(300);
+        for (int step = 1; step <= 6; ++step) {
+            const QPoint to = from + by * step / 6;
+            m_program->xdotool(
+                {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+            QTest::qWait(40);
+        }
+        // openbox is resizing the window.
+        const bool resizing = pollUntil(
+            [&] { return m_program->clientGeometry().size() != QSize(204, 188); }, 2000);
+        m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QVERIFY2(resizing, "the drag resized nothing");
+        QVERIFY(pollUntil([&] {
+            return m_program->clientGeometry().size() == QSize(204, 188)
+                && m_program->outerTopLeft() == QPoint(425, 250);
+        }));
+        QTest::qWait(300);
         QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
+    }
 
+    void resizedByAnotherClientThenUndone()
+    {
         m_program->xdotool({QStringLiteral("windowsize"), m_program->window(),
                             QStringLiteral("400"), QStringLiteral("300")});
         QTest::qWait(200);
         QVERIFY(pollUntil([&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
+        QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
+    }
+
+    void maximisedAndRestoredAfterADrag()
+    {
+        // The place outlives edge drags and a maximise.
+        run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
+             m_program->window(), QStringLiteral("-b"),
+             QStringLiteral("add,maximized_vert,maximized_horz")});
+        QVERIFY(pollUntil([&] { return m_program->clientGeometry().width() > 600; }));
+        run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
+             m_program->window(), QStringLiteral("-b"),
+             QStringLiteral("remove,maximized_vert,maximized_horz")});
+        QVERIFY(pollUntil([&] {
+            return m_program->clientGeometry().size() == QSize(204, 188)
+                && m_program->outerTopLeft() == QPoint(425, 250);
+        }));
     }
 
     void focusIsInTheDateField()

@@ -44,24 +44,80 @@ pid_t spawn(const QStringList &command, int keepFd = -1)
     return pid;
 }
 
+// Ends the process and its group: a window manager may have started a session bus of its own.
 void stop(pid_t &pid)
 {
     if (pid <= 0)
         return;
-    ::kill(pid, SIGTERM);
+    ::kill(-pid, SIGTERM);
     QDeadlineTimer deadline(3000);
     while (::waitpid(pid, nullptr, WNOHANG) == 0) {
         if (deadline.hasExpired()) {
-            ::kill(pid, SIGKILL);
+            ::kill(-pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
             break;
         }
         QThread::msleep(10);
     }
+    ::kill(-pid, SIGKILL);
     pid = -1;
 }
 
+// How each window manager starts on a bare X server, with the home folder given. Those of the
+// desktops that keep their settings on the session bus get a bus of their own; kwin draws no frames
+// without compositing unless told.
+QStringList windowManagerCommand(const QString &name, const QString &home)
+{
+    const QStringList environment = {QStringLiteral("env"), QStringLiteral("HOME=") + home};
+    const QStringList bus = {QStringLiteral("dbus-run-session"), QStringLiteral("--")};
+    if (name == u"openbox")
+        return environment + QStringList{QStringLiteral("openbox"), QStringLiteral("--sm-disable")};
+    if (name == u"fluxbox" || name == u"icewm")
+        return environment + QStringList{name};
+    if (name == u"xfwm4" || name == u"marco" || name == u"metacity")
+        return environment + bus + QStringList{name};
+    if (name == u"kwin")
+        return environment + QStringList{QStringLiteral("KWIN_COMPOSE=N")} + bus
+            + QStringList{QStringLiteral("kwin_x11")};
+    if (name == u"mutter")
+        return environment + bus
+            + QStringList{QStringLiteral("mutter"), QStringLiteral("--x11"),
+                          QStringLiteral("--replace")};
+    return {};
+}
+
+bool rootHas(const QString &property)
+{
+    return run({QStringLiteral("xprop"), QStringLiteral("-root"), property})
+        .contains(QStringLiteral("window id"));
+}
+
+// fluxbox's first start finds no program to set its style's wallpaper with and says so in a box in
+// the middle of the screen, over the windows under test; a person would close it.
+void dismissWallpaperComplaint()
+{
+    QDeadlineTimer deadline(3000);
+    while (!deadline.hasExpired()) {
+        const QString box = run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                 QStringLiteral("--name"), QStringLiteral("^xmessage$")})
+                                .section(u'\n', 0, 0)
+                                .trimmed();
+        if (!box.isEmpty()) {
+            run({QStringLiteral("xdotool"), QStringLiteral("windowkill"), box});
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
+
 } // namespace
+
+QStringList XSession::windowManagers()
+{
+    return {QStringLiteral("openbox"), QStringLiteral("xfwm4"), QStringLiteral("fluxbox"),
+            QStringLiteral("icewm"),   QStringLiteral("marco"), QStringLiteral("metacity"),
+            QStringLiteral("kwin"),    QStringLiteral("mutter")};
+}
 
 pid_t XSession::startServer(const QStringList &arguments, QString *display)
 {
@@ -119,18 +175,25 @@ XSession::XSession(const Options &options)
     qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
 
     setDpi(options.dpi);
-    m_windowManager = spawn({QStringLiteral("openbox"), QStringLiteral("--sm-disable")});
+    const QStringList command = windowManagerCommand(options.windowManager, m_configHome.path());
+    if (command.isEmpty())
+        qFatal("XSession: no such window manager: %s", qPrintable(options.windowManager));
+    m_windowManager = spawn(command);
     // openbox names itself on the root window first and lists its clients once it manages
-    // windows; a window mapped before that may never be framed.
-    QDeadlineTimer deadline(10000);
-    while (
-        !run({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")})
-             .contains(QStringLiteral("window id"))) {
+    // windows; a window mapped before that may never be framed. The others name themselves once
+    // they hold the screen, and some set up their desktop a moment after.
+    const bool openbox = options.windowManager == u"openbox";
+    const QString ready
+        = openbox ? QStringLiteral("_NET_CLIENT_LIST") : QStringLiteral("_NET_SUPPORTING_WM_CHECK");
+    QDeadlineTimer deadline(20000);
+    while (!rootHas(ready)) {
         if (deadline.hasExpired())
-            qFatal("XSession: openbox did not start");
+            qFatal("XSession: %s did not start", qPrintable(options.windowManager));
         QThread::msleep(20);
     }
-    QThread::msleep(100);
+    QThread::msleep(openbox ? 100 : 500);
+    if (options.windowManager == u"fluxbox")
+        dismissWallpaperComplaint();
 }
 
 XSession::~XSession()

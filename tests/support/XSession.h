@@ -10,9 +10,10 @@
 
 namespace testsupport {
 
-// A private X server (Xvfb) with a real window manager (openbox) for one test program, at the
-// density the test picks. It sets DISPLAY for this process and every program it starts, and gives
-// them a configuration folder of their own. Everything it started ends with it.
+// A private X server (Xvfb) with a real window manager (openbox unless the test picks another) for
+// one test program, at the density the test picks. It sets DISPLAY for this process and every
+// program it starts, and gives them a configuration folder of their own. Everything it started ends
+// with it.
 class XSession
 {
 public:
@@ -20,7 +21,12 @@ public:
     {
         int dpi = 96;
         QSize screen = {1280, 1024};
+        // One of windowManagers().
+        QString windowManager = QStringLiteral("openbox");
     };
+
+    // The window managers a session can start, each as it starts on a bare X server.
+    static QStringList windowManagers();
 
     explicit XSession(const Options &options);
     ~XSession();

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+// The program under each window manager that Debian brings, used as a person uses it there: the
+// place and size, edge drags, maximising and restoring, and the launcher's show requests. One
+// window manager a run, named by PROJECT1_WINDOW_MANAGER (openbox when unset).
+#include "tests/support/Processes.h"
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+const QPoint designPlace(425, 250);
+const QSize designSize(204, 188);
+
+// What sets a window manager apart, where it matters here.
+struct WindowManager
+{
+    QString name;
+    // fluxbox moves a window by its 1-pixel border and resizes only by the grips in the handle
+    // below it: its own policy, which the program leaves alone.
+    bool bordersMove = false;
+    // fluxbox draws an outline while resizing and changes the window only at the release.
+    bool outlineResize = false;
+};
+
+WindowManager windowManager()
+{
+    const QString name = qEnvironmentVariable("PROJECT1_WINDOW_MANAGER", QStringLiteral("openbox"));
+    if (name == u"fluxbox")
+        return {name, true, true};
+    return {name};
+}
+
+// Where an edge lies beyond the client: the outermost pixel of the frame, or, where the frame has
+// no border there, a few pixels out, where these window managers keep an invisible resize border.
+int edgeOffset(int extent)
+{
+    return extent > 0 ? extent : 4;
+}
+
+// A corner's grip a little inside the frame's outer corner; under a 1-pixel border, the grip in
+// the handle below the client.
+int cornerOffset(int extent, int fallbackInside)
+{
+    if (extent >= 3)
+        return extent - 2;
+    return extent > 0 ? fallbackInside : 4;
+}
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+class TestWindowManagers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_wm = windowManager();
+        qInfo("window manager: %s", qPrintable(m_wm.name));
+    }
+
+    void cleanup() { m_program.reset(); }
+
+    void placedAndSizedAsDesigned()
+    {
+        QVERIFY(startProgram());
+        QCOMPARE(m_program->outerTopLeft(), designPlace);
+        QCOMPARE(m_program->clientGeometry().size(), designSize);
+        // Maximising stays offered where the window manager names its offers.
+        const QString allowed = m_program->property(QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+        if (!allowed.isEmpty())
+            QVERIFY2(allowed.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ")),
+                     qPrintable(allowed));
+    }
+
+    void edgeDragsKeepSizeAndPlace_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("right edge") << "right" << QPoint(60, 0);
+        QTest::newRow("bottom edge") << "bottom" << QPoint(0, 60);
+        QTest::newRow("bottom-right corner") << "corner" << QPoint(60, 60);
+        QTest::newRow("left edge") << "left" << QPoint(-60, 0);
+        QTest::newRow("title bar") << "title" << QPoint(60, 40);
+    }
+    void edgeDragsKeepSizeAndPlace()
+    {
+        QFETCH(QString, where);
+        QFETCH(QPoint, by);
+        QVERIFY(startProgram());
+        const QRect client = m_program->clientGeometry();
+        const QMargins frame = m_program->frameExtents();
+        QPoint from;
+        if (where == u"right")
+            from = QPoint(client.right() + edgeOffset(frame.right()), client.center().y());
+        else if (where == u"bottom")
+            from = QPoint(client.center().x(), client.bottom() + edgeOffset(frame.bottom()));
+        else if (where == u"left")
+            from = QPoint(client.left() - edgeOffset(frame.left()), client.center().y());
+        else if (where == u"corner")
+            from = QPoint(client.right() + cornerOffset(frame.right(), -2),
+                          client.bottom() + cornerOffset(frame.bottom(), frame.bottom() - 1));
+        else // between the icon at the left and the buttons, of which icewm has many
+            from = QPoint(client.left() + client.width() * 3 / 8, client.top() - frame.top() / 2);
+        // A title bar moves the window, and so does a 1-pixel border under fluxbox: the user's
+        // own move, which stays. Anything else resizes, and the resize is undone.
+        const bool moves = where == u"title" || (m_wm.bordersMove && where != u"corner");
+
+        m_program->xdotool({QStringLiteral("mousemove"), number(from.x()), number(from.y())});
+        QTest::qWait(200);
+        m_program->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QTest::qWait(300);
+        const int steps = 6;
+        for (int step = 1; step <= steps; ++step) {
+            const QPoint to = from + by * step / steps;
+            m_program->xdotool({QStringLiteral("mousemove"), number(to.x()), number(to.y())});
+            QTest::qWait(40);
+        }
+        // The window manager really is moving or resizing the window.
+        bool changing = pollUntil(
+            [&] {
+                return moves ? m_program->outerTopLeft() != designPlace
+                             : m_program->clientGeometry().size() != designSize;
+            },
+            2000);
+        m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        // An outline resize shows in the window only at the release, until the program undoes it.
+        if (!changing && m_wm.outlineResize && !moves)
+            changing
+                = pollUntil([&] { return m_program->clientGeometry().size() != designSize; }, 1000);
+        QVERIFY2(changing, "the drag moved or resized nothing");
+
+        if (moves) {
+            QVERIFY(pollUntil([&] { return m_program->outerTopLeft() != designPlace; }));
+            const QPoint moved = m_program->outerTopLeft();
+            QTest::qWait(500);
+            QCOMPARE(m_program->outerTopLeft(), moved);
+            QCOMPARE(m_program->clientGeometry().size(), designSize);
+            return;
+        }
+        QVERIFY(pollUntil([&] {
+            return m_program->clientGeometry().size() == designSize
+                && m_program->outerTopLeft() == designPlace;
+        }));
+        // And it stays there: nothing the program asked for grows or moves it afterwards.
+        QTest::qWait(500);
+        QCOMPARE(m_program->clientGeometry().size(), designSize);
+        QCOMPARE(m_program->outerTopLeft(), designPlace);
+    }
+
+    void maximisedThenRestored()
+    {
+        QVERIFY(startProgram());
+        maximize(true);
+        QVERIFY(
+            pollUntil([&] { return maximized() && m_program->clientGeometry().width() > 600; }));
+        maximize(false);
+        QVERIFY(restoredInPlace());
+    }
+
+    void startedMaximizedThenRestored()
+    {
+        QVERIFY(startProgram({QStringLiteral("-maximized")}, false));
+        QVERIFY(
+            pollUntil([&] { return maximized() && m_program->clientGeometry().width() > 600; }));
+        QTest::qWait(300);
+        maximize(false);
+        QVERIFY(restoredInPlace());
+    }
+
+    void startedIconic()
+    {
+        QVERIFY(startProgram({QStringLiteral("-iconic")}, false));
+        QCOMPARE(m_program->wmState(), QStringLiteral("Iconic"));
+        m_program->xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program->window()});
+        QVERIFY(pollUntil([&] { return m_program->wmState() == QStringLiteral("Normal"); }));
+        QVERIFY(restoredInPlace());
+    }
+
+private:
+    bool startProgram(const QStringList &arguments = {}, bool waitForPlace = true)
+    {
+        m_program = std::make_unique<Program>(arguments);
+        if (!m_program->start())
+            return false;
+        // The window is up once the clock has written its title and the frame is in place.
+        return pollUntil([&] { return !m_program->title().trimmed().isEmpty(); })
+            && (!waitForPlace || pollUntil([&] {
+                   return m_program->outerTopLeft() == designPlace
+                       && m_program->clientGeometry().size() == designSize;
+               }));
+    }
+
+    // As a task bar asks, through the window manager.
+    void maximize(bool on)
+    {
+        const QString change = on ? QStringLiteral("add") : QStringLiteral("remove");
+        run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
+             m_program->window(), QStringLiteral("-b"),
+             change + QStringLiteral(",maximized_vert,maximized_horz")});
+    }
+
+    bool maximized() const
+    {
+        return m_program->property(QStringLiteral("_NET_WM_STATE"))
+            .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    }
+
+    // Back at the design size and place, and staying there.
+    bool restoredInPlace() const
+    {
+        const auto inPlace = [&] {
+            return !maximized() && m_program->clientGeometry().size() == designSize
+                && m_program->outerTopLeft() == designPlace;
+        };
+        if (!pollUntil(inPlace)) {
+            qWarning("client at %d,%d, %d x %d; outer corner at %d,%d",
+                     m_program->clientGeometry().x(), m_program->clientGeometry().y(),
+                     m_program->clientGeometry().width(), m_program->clientGeometry().height(),
+                     m_program->outerTopLeft().x(), m_program->outerTopLeft().y());
+            return false;
+        }
+        QTest::qWait(500);
+        return inPlace();
+    }
+
+    WindowManager m_wm;
+    std::unique_ptr<Program> m_program;
+};
+
+int main(int argc, char **argv)
+{
+    testsupport::XSession::Options options;
+    options.windowManager = windowManager().name;
+    testsupport::XSession session(options);
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    TestWindowManagers test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowmanagers.moc"

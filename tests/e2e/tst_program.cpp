@@ -149,14 +149,14 @@ private slots:
         const bool resizing = pollUntil(
             [&] { return m_program->clientGeometry().size() != QSize(204, 188); }, 2000);
         m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        QVERIFY2(resizing, "the drag resized nothing");
-        QVERIFY(pollUntil([&] {
+        pollUntil([&] {
             return m_program->clientGeometry().size() == QSize(204, 188)
                 && m_program->outerTopLeft() == QPoint(425, 250);
-        }));
+        });
         QTest::qWait(300);
         QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
+        QVERIFY2(resizing, "the drag resized nothing");
     }
 
     void resizedByAnotherClientThenUndone()

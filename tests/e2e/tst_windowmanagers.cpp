@@ -140,24 +140,25 @@ private slots:
         if (!changing && m_wm.outlineResize && !moves)
             changing
                 = pollUntil([&] { return m_program->clientGeometry().size() != designSize; }, 1000);
-        QVERIFY2(changing, "the drag moved or resized nothing");
 
         if (moves) {
-            QVERIFY(pollUntil([&] { return m_program->outerTopLeft() != designPlace; }));
+            QVERIFY2(changing, "the drag moved nothing");
             const QPoint moved = m_program->outerTopLeft();
             QTest::qWait(500);
             QCOMPARE(m_program->outerTopLeft(), moved);
             QCOMPARE(m_program->clientGeometry().size(), designSize);
+            // The new place is the one a restore brings back.
+            maximize(true);
+            QVERIFY(pollUntil([&] { return maximized(); }));
+            QTest::qWait(300);
+            maximize(false);
+            QVERIFY(restoredAt(moved));
             return;
         }
-        QVERIFY(pollUntil([&] {
-            return m_program->clientGeometry().size() == designSize
-                && m_program->outerTopLeft() == designPlace;
-        }));
-        // And it stays there: nothing the program asked for grows or moves it afterwards.
-        QTest::qWait(500);
-        QCOMPARE(m_program->clientGeometry().size(), designSize);
-        QCOMPARE(m_program->outerTopLeft(), designPlace);
+        // The size is undone and the place kept, and it stays so: nothing the program asked for
+        // grows or moves the window afterwards.
+        QVERIFY(restoredAt(designPlace));
+        QVERIFY2(changing, "the drag resized nothing");
     }
 
     void maximisedThenRestored()
@@ -220,11 +221,12 @@ private:
     }
 
     // Back at the design size and place, and staying there.
-    bool restoredInPlace() const
+    bool restoredInPlace() const { return restoredAt(designPlace); }
+    bool restoredAt(const QPoint &place) const
     {
         const auto inPlace = [&] {
             return !maximized() && m_program->clientGeometry().size() == designSize
-                && m_program->outerTopLeft() == designPlace;
+                && m_program->outerTopLeft() == place;
         };
         if (!pollUntil(inPlace)) {
             qWarning("client at %d,%d, %d x %d; outer corner at %d,%d",

@@ -21,20 +21,28 @@ const QSize designSize(204, 188);
 // What sets a window manager apart, where it matters here.
 struct WindowManager
 {
-    QString name;
-    // fluxbox moves a window by its 1-pixel border and resizes only by the grips in the handle
-    // below it: its own policy, which the program leaves alone.
+    const char *name = "";
+    // Moves a window by its 1-pixel border and resizes only by the grips in the handle below it:
+    // the window manager's own policy, which the program leaves alone. The test checks that the
+    // window then stays where the user moved it, also through a maximise and a restore.
     bool bordersMove = false;
-    // fluxbox draws an outline while resizing and changes the window only at the release.
+    // Draws an outline while resizing and changes the window only at the release.
     bool outlineResize = false;
+};
+
+// The window managers from Debian the program is tested under, each one CTest entry.
+const WindowManager windowManagers[] = {
+    {"openbox"}, {"xfwm4"},  {"fluxbox", true, true}, {"icewm"}, {"marco"}, {"metacity"},
+    {"kwin"},    {"mutter"},
 };
 
 WindowManager windowManager()
 {
     const QString name = qEnvironmentVariable("PROJECT1_WINDOW_MANAGER", QStringLiteral("openbox"));
-    if (name == u"fluxbox")
-        return {name, true, true};
-    return {name};
+    for (const WindowManager &row : windowManagers)
+        if (name == QLatin1String(row.name))
+            return row;
+    qFatal("no such window manager: %s", qPrintable(name));
 }
 
 // Where an edge lies beyond the client: the outermost pixel of the frame, or, where the frame has
@@ -68,7 +76,7 @@ private slots:
     void initTestCase()
     {
         m_wm = windowManager();
-        qInfo("window manager: %s", qPrintable(m_wm.name));
+        qInfo("window manager: %s", m_wm.name);
     }
 
     void cleanup() { m_program.reset(); }
@@ -246,7 +254,7 @@ private:
 int main(int argc, char **argv)
 {
     testsupport::XSession::Options options;
-    options.windowManager = windowManager().name;
+    options.windowManager = QString::fromLatin1(windowManager().name);
     testsupport::XSession session(options);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);

@@ -112,13 +112,6 @@ void dismissWallpaperComplaint()
 
 } // namespace
 
-QStringList XSession::windowManagers()
-{
-    return {QStringLiteral("openbox"), QStringLiteral("xfwm4"), QStringLiteral("fluxbox"),
-            QStringLiteral("icewm"),   QStringLiteral("marco"), QStringLiteral("metacity"),
-            QStringLiteral("kwin"),    QStringLiteral("mutter")};
-}
-
 pid_t XSession::startServer(const QStringList &arguments, QString *display)
 {
     // Xvfb picks a free display and writes its number down the pipe once it accepts clients.

@@ -21,12 +21,10 @@ public:
     {
         int dpi = 96;
         QSize screen = {1280, 1024};
-        // One of windowManagers().
+        // openbox, xfwm4, fluxbox, icewm, marco, metacity, kwin or mutter, each started as it
+        // starts on a bare X server.
         QString windowManager = QStringLiteral("openbox");
     };
-
-    // The window managers a session can start, each as it starts on a bare X server.
-    static QStringList windowManagers();
 
     explicit XSession(const Options &options);
     ~XSession();

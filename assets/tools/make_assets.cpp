@@ -102,7 +102,11 @@ QImage applicationIcon()
 
 bool save(const QImage &image, const QString &path, const char *format)
 {
-    if (!image.save(path, format)) {
+    // Qt's XPM writer turns an indexed image into opaque RGB and so would drop the mask; given
+    // the same pixels with an alpha channel, it writes the transparent ones as "None".
+    const QImage written
+        = qstrcmp(format, "XPM") == 0 ? image.convertToFormat(QImage::Format_ARGB32) : image;
+    if (!written.save(path, format)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+#include <cmath>
 
 using namespace testsupport;
 
@@ -88,6 +91,50 @@ private slots:
                                   m_program->window(), QStringLiteral("_NET_WM_ICON")});
         QVERIFY(icon.contains(QStringLiteral("Icon (32 x 32)")));
         QVERIFY(icon.contains(QStringLiteral("Icon (16 x 16)")));
+    }
+
+    void windowIconIsRoundWithATransparentMask()
+    {
+        // Each image as xprop prints it: its width and height, then one ARGB value a pixel.
+        const QString out
+            = run({QStringLiteral("xprop"), QStringLiteral("-notype"), QStringLiteral("-id"),
+                   m_program->window(), QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+        const QString values = out.section(u'=', 1);
+        QList<quint32> data;
+        for (const QString &value : values.split(u',', Qt::SkipEmptyParts))
+            data << value.trimmed().toUInt();
+        QSet<int> sizes;
+        for (qsizetype at = 0; at + 2 <= data.size();) {
+            const int width = int(data[at]), height = int(data[at + 1]);
+            QVERIFY(width > 0 && width == height && at + 2 + width * height <= data.size());
+            sizes << width;
+            const double centre = width / 2.0;
+            int opaqueFace = 0, transparentOutside = 0, outside = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const quint32 pixel = data[at + 2 + y * width + x];
+                    const double distance = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
+                    if (distance > centre + 0.5) {
+                        // Beyond the face's outline, the four corners.
+                        ++outside;
+                        transparentOutside += (pixel >> 24) == 0;
+                    } else if (distance < centre - 2.5) {
+                        opaqueFace += (pixel >> 24) == 255;
+                    }
+                }
+            QVERIFY2(outside > 0 && transparentOutside == outside,
+                     qPrintable(QStringLiteral("%1 x %1: %2 of %3 pixels outside the face are "
+                                               "transparent")
+                                    .arg(width)
+                                    .arg(transparentOutside)
+                                    .arg(outside)));
+            QVERIFY2(opaqueFace > 0, "the face itself is opaque");
+            // A yellow face.
+            const quint32 middle = data[at + 2 + (height / 2) * width + width / 4];
+            QCOMPARE(middle, 0xFFFFFF00u);
+            at += 2 + width * height;
+        }
+        QCOMPARE(sizes, (QSet<int>{32, 16}));
     }
 
     void smileyInTheTitleBar()

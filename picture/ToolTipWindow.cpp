@@ -7,8 +7,14 @@
 
 namespace picture {
 
+// Transparent to input (an empty input shape on X11): a box moved up or left to fit the screen
+// can land under the pointer, and it must not take the pointer from the picture. Staying on top
+// is what the toolkit gives every tooltip anyway; asked for here, it keeps the toolkit from making
+// the native window again at its first show, which would lose the input shape.
 ToolTipWindow::ToolTipWindow(const QString &text)
-    : QLabel(text, nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget)
+    : QLabel(text, nullptr,
+             Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput
+                 | Qt::WindowStaysOnTopHint)
 {
     setForegroundRole(QPalette::ToolTipText);
     setBackgroundRole(QPalette::ToolTipBase);

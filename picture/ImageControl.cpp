@@ -33,6 +33,7 @@ void ImageControl::setJpeg(const QByteArray &stream)
 {
     m_stream = stream;
     m_decoded = QImage();
+    m_decodeTried = false;
     update();
 }
 
@@ -44,7 +45,10 @@ void ImageControl::setHint(const QString &text)
 
 void ImageControl::paintEvent(QPaintEvent *)
 {
-    if (m_decoded.isNull() && !m_stream.isEmpty()) {
+    // Decoded once: a stream that failed leaves the frame empty rather than raising again at every
+    // paint, which would bring the error box back as soon as it was dismissed.
+    if (!m_decodeTried && !m_stream.isEmpty()) {
+        m_decodeTried = true;
         JpegDecodeOptions options;
         options.quantize = startDepth() <= 8;
         m_decoded = decodeJpeg(m_stream, options);

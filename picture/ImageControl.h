@@ -10,7 +10,8 @@ namespace picture {
 class ToolTipController;
 
 // Shows a JPEG picture stretched to fill the control. The stream is decoded at the first paint and
-// the decoded image is kept for every later one. Takes no focus and has no click action.
+// the decoded image is kept for every later one; a stream that cannot be decoded raises once and
+// leaves the control empty. Takes no focus and has no click action.
 class ImageControl : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ protected:
 private:
     QByteArray m_stream;
     QImage m_decoded;
+    bool m_decodeTried = false;
     bool m_stretch = false;
     ToolTipController *m_hint = nullptr;
 };

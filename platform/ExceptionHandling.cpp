@@ -5,7 +5,7 @@
 #include "ApplicationTitle.h"
 #include "ErrorText.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 
@@ -20,6 +20,16 @@ void showErrorBox(const QString &message)
     QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message),
                     QMessageBox::Ok);
     box.exec();
+    // The exception may have cut a paint short, and the toolkit takes what it had painted by then
+    // as done. Once the event that raised it has returned, every window paints again.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    window->update();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace

@@ -80,8 +80,15 @@ void Form::scaleToDisplay()
 
 void Form::showAsRequested(ShowRequest request)
 {
+    // The toolkit gives a window with an empty title the application's name. The window is made
+    // and its title emptied again while no other client can look, so that no one ever reads that
+    // name: the title is empty until it is first written.
+    x11::withServerGrabbed([this] {
+        winId();
+        if (windowTitle().isEmpty())
+            x11::clearTitle(windowHandle());
+    });
     // The task-bar entry shows the application title, never the clock in the window title.
-    winId();
     x11::setIconName(windowHandle(), applicationTitle());
     x11::setDesktopFileName(windowHandle(), QGuiApplication::desktopFileName());
     switch (request) {

@@ -101,6 +101,31 @@ bool pointerButtonDown()
     return down;
 }
 
+void withServerGrabbed(const std::function<void()> &work)
+{
+    xcb_connection_t *c = connection();
+    if (c)
+        xcb_grab_server(c);
+    work();
+    if (c) {
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    }
+}
+
+void clearTitle(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"),
+                        atom(c, "UTF8_STRING"), 8, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(c);
+}
+
 std::optional<int> pointerShapeBottom()
 {
     xcb_connection_t *c = connection();

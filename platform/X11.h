@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWindow;
@@ -31,6 +32,14 @@ bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft);
 // Whether a pointer button is held down: while it is, a window manager's move or resize by the
 // pointer may still be going on.
 bool pointerButtonDown();
+
+// Runs the work while the X server serves this program alone, so that no other client sees the
+// window properties it sets half done. Only runs the work off X11.
+void withServerGrabbed(const std::function<void()> &work);
+
+// Empties the window's title (_NET_WM_NAME and WM_NAME), where the toolkit writes the application's
+// name when the title is empty. Does nothing off X11.
+void clearTitle(QWindow *window);
 
 // How far the visible bottom of the current pointer shape lies below its hot spot, read through
 // XFixes; empty when the image cannot be had or holds no visible pixel.

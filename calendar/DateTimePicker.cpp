@@ -2,6 +2,7 @@
 #include "DateTimePicker.h"
 
 #include "DateRange.h"
+#include "WholeText.h"
 #include "platform/DateTimeValue.h"
 
 #include <QAbstractItemView>
@@ -48,6 +49,7 @@ DateTimePicker::DateTimePicker(QWidget *parent)
     showValue();
     connect(this, &QDateEdit::dateChanged, this, &DateTimePicker::takeUserDate);
     lineEdit()->installEventFilter(this);
+    new WholeText(this, lineEdit());
 }
 
 QCalendarWidget *DateTimePicker::calendar()

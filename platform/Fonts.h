@@ -5,12 +5,17 @@
 
 namespace platform {
 
-// The design's "MS Sans Serif" where it is installed, else DejaVu Sans, whose line heights at 11
-// and 14 pixels (13 and 16) match the original font's, so the design's scaling holds with it.
+// The design's "MS Sans Serif" where it is installed, else DejaVu Sans Condensed, else DejaVu Sans.
+// Both DejaVu faces have the original font's line heights (13, 16 and 20 pixels at 11, 14 and 17),
+// so the design's scaling holds with either.
 QString windowFontFamily();
 
 // A font of the given character height: negative pixels, as the design writes them.
 QFont fontOfHeight(const QString &family, int charHeight);
+
+// The font itself when the text fits the width in it, else the font with its face narrowed (drawn
+// at a smaller stretch) just enough for the text to fit: same height, same glyphs, less wide.
+QFont narrowedToFit(const QFont &font, const QString &text, int width);
 
 // The font's full line height, what the design measures "0" with.
 int textHeight(const QFont &font);

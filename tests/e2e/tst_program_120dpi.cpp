@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The running program on a display of 120 pixels per inch, where "0" in the window font is 16
 // pixels high: everything but the screen position scales by 16/13.
+#include "platform/Fonts.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
@@ -34,14 +35,9 @@ private slots:
         QCOMPARE(field.topLeft(), QPoint(4, 7));
         QCOMPARE(field.width(), 243);
         // The field's height follows its 15-pixel font: eight borders and the line height.
-        QCOMPARE(field.height(),
-                 8
-                     + QFontMetrics([] {
-                           QFont font(QStringLiteral("DejaVu Sans"));
-                           font.setPixelSize(15);
-                           return font;
-                       }())
-                           .height());
+        QCOMPARE(
+            field.height(),
+            8 + QFontMetrics(platform::fontOfHeight(platform::windowFontFamily(), -15)).height());
     }
 };
 

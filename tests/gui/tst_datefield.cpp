@@ -359,9 +359,13 @@ private slots:
         QVERIFY(cell.isValid());
         const QColor drawn = inkIn(calendar, cell);
         QApplication::setPalette(desktop);
+        // The thin stems of a condensed face are antialiased, so that the darkest pixel of a short
+        // name can be a little lighter than its ink.
+        const int tolerance = 32;
         QVERIFY2(
-            qAbs(drawn.red() - expected.red()) <= 8 && qAbs(drawn.green() - expected.green()) <= 8
-                && qAbs(drawn.blue() - expected.blue()) <= 8,
+            qAbs(drawn.red() - expected.red()) <= tolerance
+                && qAbs(drawn.green() - expected.green()) <= tolerance
+                && qAbs(drawn.blue() - expected.blue()) <= tolerance,
             qPrintable(QStringLiteral("drawn %1, expected %2").arg(drawn.name(), expected.name())));
         if (dark)
             QVERIFY2(calendar::contrastRatio(drawn, Qt::white) >= 4.5, qPrintable(drawn.name()));

@@ -1,120 +1,155 @@
 // SPDX-License-Identifier: MIT
 #include "RegionalSettings.h"
 
+#include "BusProbe.h"
+#include "FileWatch.h"
 #include "LocaleNames.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDir>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 
 namespace platform {
 
 namespace {
 
-// What a locale file holds; a file that is missing, unreadable or a directory holds nothing.
-QByteArray contentsOf(const QString &path)
+const QString localeService = QStringLiteral("org.freedesktop.locale1");
+const QString localePath = QStringLiteral("/org/freedesktop/locale1");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// A bus that has not answered by then is taken for one that never will.
+constexpr int busAnswerMs = 10000;
+
+// The locale service's Locale property: a list of KEY=VALUE strings, nothing else.
+std::optional<QStringList> assignmentsIn(const QVariant &value)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    // A locale file is a few lines; anything bigger is not one.
-    return file.read(64 * 1024);
+    if (value.metaType() == QMetaType::fromType<QStringList>())
+        return value.toStringList();
+    if (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        return assignmentsIn(value.value<QDBusVariant>().variant());
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>()) {
+        const QDBusArgument argument = value.value<QDBusArgument>();
+        if (argument.currentSignature() == u"as") {
+            QStringList list;
+            argument >> list;
+            return list;
+        }
+    }
+    return std::nullopt;
 }
 
-QString nearestExistingDirectory(const QString &path)
+QString timeLocaleNameAnnounced(const QVariant &value)
 {
-    QDir dir = QFileInfo(path).dir();
-    while (!dir.exists() && !dir.isRoot())
-        dir.setPath(QFileInfo(dir.path()).path());
-    return dir.path();
+    const std::optional<QStringList> assignments = assignmentsIn(value);
+    return assignments ? timeLocaleNameInAssignments(*assignments) : QString();
 }
 
 } // namespace
 
 RegionalSettings::RegionalSettings(QObject *parent)
-    : RegionalSettings(QProcessEnvironment::systemEnvironment(), defaultConfFiles(), parent)
-{
-    const QString systemBusSocket = QStringLiteral("/run/dbus/system_bus_socket");
-    if (QFileInfo::exists(systemBusSocket)
-        || qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS")) {
-        QDBusConnection::systemBus().connect(
-            QStringLiteral("org.freedesktop.locale1"), QStringLiteral("/org/freedesktop/locale1"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
-            this, SLOT(reread()));
-    }
-}
+    : RegionalSettings(QProcessEnvironment::systemEnvironment(),
+                       localeConfFiles(QProcessEnvironment::systemEnvironment()), true, parent)
+{ }
 
 RegionalSettings::RegionalSettings(const QProcessEnvironment &startEnvironment,
-                                   const QStringList &confFiles, QObject *parent)
+                                   const QStringList &confFiles, bool followBus, QObject *parent)
     : QObject(parent)
-    , m_startEnvironment(startEnvironment)
     , m_confFiles(confFiles)
-    , m_locale(localeNamed(timeLocaleName(startEnvironment)))
+    , m_choice(startEnvironment)
+    , m_locale(localeNamed(m_choice.name()))
 {
-    for (const QString &path : m_confFiles)
-        m_confContents.append(contentsOf(path));
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &RegionalSettings::checkFiles);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &RegionalSettings::checkFiles);
-    watchFiles();
     QLocale::setDefault(m_locale.value_or(QLocale::c()));
+    // With LC_ALL set nothing can change the locale, so nothing needs following.
+    if (!m_choice.followsSources())
+        return;
+    // Watched before they are read, so that no change in between goes unseen.
+    m_watch = new FileWatch(m_confFiles, this);
+    connect(m_watch, &FileWatch::settled, this, &RegionalSettings::fileSettled);
+    for (qsizetype i = 0; i < m_confFiles.size(); ++i)
+        m_choice.setInitial(sourceOf(int(i)),
+                            timeLocaleNameInConf(readSmallRegularFile(m_confFiles.at(i))));
+    if (followBus)
+        followSystemBus();
 }
 
-QStringList RegionalSettings::defaultConfFiles()
+TimeLocaleChoice::Source RegionalSettings::sourceOf(int fileIndex) const
 {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty())
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return {configHome + QStringLiteral("/locale.conf"), QStringLiteral("/etc/locale.conf")};
+    return fileIndex == m_confFiles.size() - 1 ? TimeLocaleChoice::SystemFile
+                                               : TimeLocaleChoice::UserFile;
 }
 
-void RegionalSettings::watchFiles()
+void RegionalSettings::fileSettled(int index)
 {
-    // A file that is replaced or deleted drops out of the watch, and one that does not exist yet
-    // cannot be watched; its directory (or the nearest that exists) tells of both.
-    QStringList paths;
-    for (const QString &path : m_confFiles) {
-        if (QFileInfo::exists(path))
-            paths.append(path);
-        paths.append(nearestExistingDirectory(path));
-    }
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
-    for (const QString &path : paths)
-        if (!watched.contains(path))
-            m_watcher.addPath(path);
+    follow(sourceOf(index), timeLocaleNameInConf(readSmallRegularFile(m_confFiles.at(index))));
 }
 
-void RegionalSettings::checkFiles()
+void RegionalSettings::followSystemBus()
 {
-    watchFiles();
-    bool differs = false;
-    for (qsizetype i = 0; i < m_confFiles.size(); ++i) {
-        QByteArray contents = contentsOf(m_confFiles.at(i));
-        if (contents != m_confContents.at(i)) {
-            m_confContents[i] = std::move(contents);
-            differs = true;
-        }
-    }
-    // Other programs write beside the user's file; only a change of a locale file counts.
-    if (differs)
-        reread();
+    // The toolkit's bus connection waits for the bus's answer, for ever if need be; so it is made
+    // only once the bus has shown, without anyone waiting, that it answers.
+    auto *probe = new BusProbe(systemBusAddress(), busAnswerMs, this);
+    connect(probe, &BusProbe::silent, probe, &QObject::deleteLater);
+    connect(probe, &BusProbe::answered, this, [this, probe] {
+        probe->deleteLater();
+        QDBusConnection bus = QDBusConnection::systemBus();
+        if (!bus.isConnected())
+            return;
+        bus.connect(localeService, localePath, propertiesInterface,
+                    QStringLiteral("PropertiesChanged"), QStringLiteral("sa{sv}as"), this,
+                    SLOT(localeAnnounced(QString, QVariantMap, QStringList)));
+        askSystemLocale(true);
+    });
 }
 
-QString RegionalSettings::userDefaultLocaleName() const
+void RegionalSettings::askSystemLocale(bool initial)
 {
-    for (const QByteArray &contents : m_confContents) {
-        const QString name = timeLocaleNameInConf(contents);
+    QDBusMessage get = QDBusMessage::createMethodCall(localeService, localePath,
+                                                      propertiesInterface, QStringLiteral("Get"));
+    get << localeService << QStringLiteral("Locale");
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(get), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, initial](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusMessage reply = call->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
+                    return;
+                const QString name = timeLocaleNameAnnounced(reply.arguments().constFirst());
+                if (name.isEmpty())
+                    return;
+                if (initial)
+                    m_choice.setInitial(TimeLocaleChoice::SystemService, name);
+                else
+                    follow(TimeLocaleChoice::SystemService, name);
+            });
+}
+
+void RegionalSettings::localeAnnounced(const QString &interface,
+                                       const QVariantMap &changedProperties,
+                                       const QStringList &invalidatedProperties)
+{
+    if (interface != localeService)
+        return;
+    const auto locale = changedProperties.constFind(QStringLiteral("Locale"));
+    if (locale != changedProperties.constEnd()) {
+        // An announcement that names no time locale is not one this program can follow.
+        const QString name = timeLocaleNameAnnounced(*locale);
         if (!name.isEmpty())
-            return name;
+            follow(TimeLocaleChoice::SystemService, name);
+    } else if (invalidatedProperties.contains(QStringLiteral("Locale"))) {
+        askSystemLocale(false);
     }
-    return timeLocaleName(m_startEnvironment);
 }
 
-void RegionalSettings::reread()
+void RegionalSettings::follow(TimeLocaleChoice::Source source, const QString &timeLocale)
 {
-    m_locale = localeNamed(userDefaultLocaleName());
+    if (!m_choice.update(source, timeLocale))
+        return;
+    m_locale = localeNamed(m_choice.name());
     apply();
 }
 

@@ -1,53 +1,59 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QFileSystemWatcher>
+#include "TimeLocaleChoice.h"
+
 #include <QLocale>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
 namespace platform {
 
+class FileWatch;
+
 // The user's regional settings. At start they come from the environment (LC_ALL, LC_TIME, LANG).
 // Linux desktops announce no change of them to running programs, so this follows the files they are
 // kept in (the user's and the system's locale.conf) and, where a system bus runs, systemd's
-// locale1 service. On a change the user's default locale is read afresh, becomes the application's
-// default, the widgets are told, and changed() is emitted.
+// locale1 service, as TimeLocaleChoice decides. Nothing here ever waits: files are read without
+// blocking once they are quiet, and the bus is reached in the background. On a change the new
+// locale becomes the application's default, the widgets are told, and changed() is emitted.
 class RegionalSettings : public QObject
 {
     Q_OBJECT
 
 public:
     explicit RegionalSettings(QObject *parent = nullptr);
+    // The locale files as localeConfFiles() lists them: the last is the system's, one before it the
+    // user's. followBus: whether to listen to the system bus too.
     RegionalSettings(const QProcessEnvironment &startEnvironment, const QStringList &confFiles,
-                     QObject *parent = nullptr);
+                     bool followBus, QObject *parent = nullptr);
 
     // The locale of the user's time formats; empty when it cannot be read.
     std::optional<QLocale> timeLocale() const { return m_locale; }
-
-    // The user's file first, then the system's.
-    static QStringList defaultConfFiles();
 
 signals:
     void changed();
 
 private slots:
-    // A slot by name, since the bus connects by signature.
-    void reread();
+    // Slots by name, since the bus connects by signature.
+    void localeAnnounced(const QString &interface, const QVariantMap &changedProperties,
+                         const QStringList &invalidatedProperties);
 
 private:
-    void watchFiles();
-    void checkFiles();
+    TimeLocaleChoice::Source sourceOf(int fileIndex) const;
+    void fileSettled(int index);
+    void followSystemBus();
+    void askSystemLocale(bool initial);
+    void follow(TimeLocaleChoice::Source source, const QString &timeLocale);
     void apply();
-    QString userDefaultLocaleName() const;
 
-    QProcessEnvironment m_startEnvironment;
     QStringList m_confFiles;
-    QList<QByteArray> m_confContents;
-    QFileSystemWatcher m_watcher;
+    TimeLocaleChoice m_choice;
+    FileWatch *m_watch = nullptr;
     std::optional<QLocale> m_locale;
 };
 

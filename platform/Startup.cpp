@@ -2,6 +2,7 @@
 #include "Startup.h"
 
 #include "ApplicationTitle.h"
+#include "BusProbe.h"
 
 #include <QApplication>
 #include <QList>
@@ -192,6 +193,8 @@ void prepareEnvironment()
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
           "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
         qunsetenv(name);
+
+    setAsideSilentSessionBus();
 }
 
 QString displayProblem(int argc, char **argv)

@@ -146,7 +146,7 @@ void FileWatch::readEvents()
                 rearm = rearm || (event->mask & pathChanges) || overflow || !aboutTheFile;
                 bool writing = false;
                 if (aboutTheFile && !(event->mask & IN_ISDIR)) {
-                    if (event->mask & (IN_MODIFY | IN_CREATE))
+                    if (event->mask & IN_MODIFY)
                         writing = true;
                     else if (!(event->mask & IN_CLOSE_WRITE) && !(event->mask & pathChanges))
                         writing = watched.writing;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTest>
 
@@ -113,6 +114,98 @@ private slots:
         QVERIFY(QDir().rmdir(userLocaleConf()));
         write("LC_TIME=fi_FI.UTF-8\n");
         QVERIFY2(program.titleMatches(finnish, 1000), "the clock goes on after all that");
+        QFile::remove(userLocaleConf());
+    }
+
+    // The environment the program started with holds until a file's own time locale changes;
+    // LC_ALL always wins; a file is read only once its writer is done with it.
+    void precedence_data()
+    {
+        QTest::addColumn<QString>("lcAll");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("writing");
+        QTest::addColumn<QString>("atStart");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("another key added to the file")
+            << ""
+            << "fi_FI.UTF-8" << QByteArray("LANG=en_US.UTF-8\n")
+            << QByteArray("LANG=en_US.UTF-8\nLC_MESSAGES=C\n") << "in place" << finnish << finnish;
+        QTest::newRow("the file's time locale changes")
+            << ""
+            << "fi_FI.UTF-8" << QByteArray("LANG=en_US.UTF-8\n") << QByteArray("LANG=de_DE.UTF-8\n")
+            << "in place" << finnish << german;
+        QTest::newRow("LC_ALL against a new LC_TIME")
+            << "fi_FI.UTF-8"
+            << "en_US.UTF-8" << QByteArray("LANG=en_US.UTF-8\n")
+            << QByteArray("LC_TIME=de_DE.UTF-8\n") << "replaced" << finnish << finnish;
+        QTest::newRow("the same content rewritten in place by a slow writer")
+            << ""
+            << "fi_FI.UTF-8" << QByteArray("LC_TIME=en_US.UTF-8\n")
+            << QByteArray("LC_TIME=en_US.UTF-8\n") << "held open" << finnish << finnish;
+        QTest::newRow("a new file written by a slow writer")
+            << ""
+            << "en_US.UTF-8" << QByteArray() << QByteArray("LC_TIME=fi_FI.UTF-8\n") << "held open"
+            << twelveHour << finnish;
+        QTest::newRow("LC_TIME over LANG in a new file")
+            << ""
+            << "de_DE.UTF-8" << QByteArray()
+            << QByteArray("LANG=en_US.UTF-8\nLC_TIME=fi_FI.UTF-8\n") << "replaced" << german
+            << finnish;
+    }
+    void precedence()
+    {
+        QFETCH(QString, lcAll);
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, writing);
+        QFETCH(QString, atStart);
+        QFETCH(QString, expected);
+        QFile::remove(userLocaleConf());
+        if (!before.isEmpty())
+            write(before);
+        Program program({}, localeEnvironment(lcAll, {}, lang));
+        QVERIFY(program.start());
+        QVERIFY2(program.titleMatches(atStart, 3000), qPrintable(program.title()));
+
+        // Every title seen from the change on is the one at start or the one expected.
+        const QRegularExpression allowed(QStringLiteral("(%1)|(%2)").arg(atStart, expected));
+        QString wrong;
+        const auto watchFor = [&](int ms) {
+            pollUntil(
+                [&] {
+                    const QString title = program.title();
+                    if (!allowed.match(title).hasMatch() && wrong.isEmpty())
+                        wrong = title;
+                    return false;
+                },
+                ms);
+        };
+        if (writing == u"replaced") {
+            QSaveFile file(userLocaleConf());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(after);
+            QVERIFY(file.commit());
+        } else if (writing == u"in place") {
+            write(after);
+        } else {
+            // Emptied, then written a moment later, as a slow editor or a script does.
+            QFile file(userLocaleConf());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            watchFor(500);
+            file.write(after);
+            file.close();
+        }
+        if (expected == atStart) {
+            watchFor(1500);
+        } else {
+            QVERIFY2(program.titleMatches(expected, 1500), qPrintable(program.title()));
+            watchFor(300);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("showed \"%1\"").arg(wrong)));
+        QVERIFY2(program.titleMatches(expected, 0), qPrintable(program.title()));
         QFile::remove(userLocaleConf());
     }
 

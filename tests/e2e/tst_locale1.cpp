@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// The title follows systemd's locale service over a real system bus: a dbus-daemon of the test's
+// own, with a stand-in for org.freedesktop.locale1 that announces changes as the real one does.
+#include "tests/support/PrivateBus.h"
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
+const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
+const QString german = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
+
+// Half a second until the next tick at most, and the moment it takes to read the title from
+// outside.
+constexpr int followMs = 700;
+
+const QString service = QStringLiteral("'org.freedesktop.locale1'");
+
+QString raw(const QString &signature, const QString &arguments)
+{
+    return QStringLiteral("raw\t%1\t%2").arg(signature, arguments);
+}
+
+} // namespace
+
+class TestLocale1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_bus.isRunning(), "dbus-daemon (Debian dbus) did not start");
+        QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf"));
+    }
+
+    // Each row is a sequence of announcements, each with the title it leads to; a title that is to
+    // stay must stay for the whole time a change would take. After the last, the program still
+    // follows a proper announcement.
+    void announcements_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("LC_TIME, and back to LANG alone")
+            << QStringList{QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']"),
+                           finnish, QStringLiteral("set\t['LANG=en_US.UTF-8']"), twelveHour};
+        QTest::newRow("LANG") << QStringList{QStringLiteral("set\t['LANG=de_DE.UTF-8']"), german};
+        QTest::newRow("another key only") << QStringList{
+            QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_MESSAGES=fi_FI.UTF-8']"), twelveHour};
+        QTest::newRow("an empty list") << QStringList{QStringLiteral("set\t[]"), twelveHour};
+        QTest::newRow("garbage strings")
+            << QStringList{QStringLiteral("set\t['garbage', '\\x01\\x02', '=====', 'LANG', "
+                                          "'LANG=\\x7f', 'LC_TIME=../../etc/passwd', '']"),
+                           twelveHour};
+        QTest::newRow("Locale as a string") << QStringList{
+            raw(QStringLiteral("sa{sv}as"),
+                QStringLiteral("[%1, {'Locale': 'LANG=fi_FI.UTF-8'}, []]").arg(service)),
+            twelveHour};
+        QTest::newRow("Locale as numbers")
+            << QStringList{raw(QStringLiteral("sa{sv}as"),
+                               QStringLiteral("[%1, {'Locale': dbus.Array([1, 2], "
+                                              "signature='i')}, []]")
+                                   .arg(service)),
+                           twelveHour};
+        QTest::newRow("Locale nested in a variant")
+            << QStringList{raw(QStringLiteral("sa{sv}as"),
+                               QStringLiteral("[%1, {'Locale': dbus.Struct(['LANG=fi_FI.UTF-8'], "
+                                              "variant_level=2)}, []]")
+                                   .arg(service)),
+                           twelveHour};
+        QTest::newRow("another interface")
+            << QStringList{raw(QStringLiteral("sa{sv}as"),
+                               QStringLiteral("['org.example', {'Locale': dbus.Array("
+                                              "['LANG=fi_FI.UTF-8'], signature='s')}, []]")),
+                           twelveHour};
+        QTest::newRow("a wrong signature") << QStringList{
+            raw(QStringLiteral("sas"), QStringLiteral("[%1, ['LANG=fi_FI.UTF-8']]").arg(service)),
+            twelveHour};
+        QTest::newRow("no arguments")
+            << QStringList{raw(QString(), QStringLiteral("[]")), twelveHour};
+        QTest::newRow("an impostor that does not own the name")
+            << QStringList{QStringLiteral("impostor\tsa{sv}as\t[%1, {'Locale': dbus.Array("
+                                          "['LANG=fi_FI.UTF-8'], signature='s')}, []]")
+                               .arg(service),
+                           twelveHour};
+        QTest::newRow("the value left out, only invalidated")
+            << QStringList{QStringLiteral("raw\tsa{sv}as\t[%1, dbus.Dictionary({}, "
+                                          "signature='sv'), ['Locale']]")
+                               .arg(service),
+                           twelveHour};
+    }
+    void announcements()
+    {
+        QFETCH(QStringList, steps);
+        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
+        Program program({}, environment());
+        QVERIFY(program.start());
+        QVERIFY2(program.titleMatches(twelveHour, 3000), qPrintable(program.title()));
+        // The program has reached the bus in the background; give it the moment that takes.
+        QTest::qWait(300);
+        QString expected = twelveHour;
+        for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
+            const QString before = expected;
+            expected = steps.at(i + 1);
+            QVERIFY(announce(steps.at(i)));
+            if (expected == before)
+                QVERIFY2(stays(program, expected), qPrintable(steps.at(i)));
+            else
+                QVERIFY2(program.titleMatches(expected, followMs), qPrintable(program.title()));
+        }
+        QVERIFY(announce(expected == german ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
+                                            : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));
+        QVERIFY2(program.titleMatches(expected == german ? finnish : german, followMs),
+                 qPrintable(program.title()));
+        stopService();
+    }
+
+    void serviceVanishesAndComesBack()
+    {
+        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
+        Program program({}, environment());
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(twelveHour, 3000));
+        QTest::qWait(300);
+        m_service->kill();
+        m_service->waitForFinished();
+        QVERIFY(stays(program, twelveHour));
+        // A new process owns the name now, as after the real service's exit when idle.
+        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
+        QVERIFY(announce(QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']")));
+        QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+        stopService();
+        ::kill(pid_t(program.pid()), SIGTERM);
+        QCOMPARE(program.waitForExit(3000), 0);
+    }
+
+private:
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_TIME", "DBUS_SESSION_BUS_ADDRESS"})
+            result.remove(QLatin1String(name));
+        result.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        result.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
+        return result;
+    }
+
+    bool startService(const QStringList &locale)
+    {
+        m_service = std::make_unique<QProcess>();
+        QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
+        settings.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
+        m_service->setProcessEnvironment(settings);
+        m_service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_service->start(QStringLiteral("/usr/bin/python3"),
+                         QStringList{QStringLiteral(STANDIN_PATH)} + locale);
+        return m_service->waitForStarted() && reply() == "ready";
+    }
+
+    void stopService()
+    {
+        m_service->closeWriteChannel();
+        if (!m_service->waitForFinished(3000))
+            m_service->kill();
+        m_service.reset();
+    }
+
+    QByteArray reply()
+    {
+        while (!m_service->canReadLine())
+            if (!m_service->waitForReadyRead(5000))
+                return {};
+        return m_service->readLine().trimmed();
+    }
+
+    bool announce(const QString &line)
+    {
+        m_service->write(line.toUtf8() + '\n');
+        return reply() == "sent";
+    }
+
+    // The title keeps to the pattern for as long as a change would take to show.
+    static bool stays(const Program &program, const QString &pattern)
+    {
+        const QRegularExpression expression(pattern);
+        return !pollUntil([&] { return !expression.match(program.title()).hasMatch(); },
+                          followMs + 300);
+    }
+
+    PrivateBus m_bus;
+    std::unique_ptr<QProcess> m_service;
+};
+
+XSESSION_TEST_MAIN(TestLocale1, 96)
+#include "tst_locale1.moc"

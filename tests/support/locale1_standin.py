@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# A stand-in for systemd's locale service on the bus that DBUS_SYSTEM_BUS_ADDRESS names. It owns
+# org.freedesktop.locale1, exposes Locale (initially the arguments given), and reads one
+# announcement a line from its standard input, answering "sent" once it is on the bus:
+#   set<TAB>["LANG=fi_FI.UTF-8"]           Locale changes and PropertiesChanged says so, as the
+#                                          real service does
+#   raw<TAB>SIGNATURE<TAB>ARGUMENTS        PropertiesChanged with these arguments, a Python
+#                                          expression that may use the dbus module's types
+#   impostor<TAB>SIGNATURE<TAB>ARGUMENTS   the same, sent by a connection that does not own the name
+import os
+import sys
+
+import dbus
+import dbus.lowlevel
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+SERVICE = "org.freedesktop.locale1"
+PATH = "/org/freedesktop/locale1"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+
+
+class Locale1(dbus.service.Object):
+    def __init__(self, bus, locale):
+        super().__init__(bus, PATH)
+        self.locale = locale
+
+    def value(self):
+        return dbus.Array(self.locale, signature="s")
+
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        if interface == SERVICE and name == "Locale":
+            return self.value()
+        raise dbus.exceptions.DBusException(
+            name, name="org.freedesktop.DBus.Error.UnknownProperty")
+
+    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return {"Locale": self.value()} if interface == SERVICE else {}
+
+    @dbus.service.signal(PROPERTIES, signature="sa{sv}as")
+    def PropertiesChanged(self, interface, changed, invalidated):
+        pass
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    address = os.environ["DBUS_SYSTEM_BUS_ADDRESS"]
+    bus = dbus.bus.BusConnection(address)
+    impostor = dbus.bus.BusConnection(address)
+    name = dbus.service.BusName(SERVICE, bus, do_not_queue=True)
+    service = Locale1(bus, sys.argv[1:])
+    loop = GLib.MainLoop()
+
+    def send_raw(connection, signature, expression):
+        message = dbus.lowlevel.SignalMessage(PATH, PROPERTIES, "PropertiesChanged")
+        message.append(*eval(expression, {"dbus": dbus}), signature=signature)
+        connection.send_message(message)
+        connection.flush()
+
+    def on_line(channel, condition):
+        line = channel.readline()
+        if not line:
+            loop.quit()
+            return False
+        parts = line.rstrip("\n").split("\t")
+        if parts[0] == "set":
+            service.locale = eval(parts[1])
+            service.PropertiesChanged(SERVICE, {"Locale": service.value()}, [])
+            bus.flush()
+        elif parts[0] == "raw":
+            send_raw(bus, parts[1], parts[2])
+        elif parts[0] == "impostor":
+            send_raw(impostor, parts[1], parts[2])
+        print("sent", flush=True)
+        return True
+
+    GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.IO_IN | GLib.IO_HUP,
+                      on_line)
+    print("ready", flush=True)
+    loop.run()
+    del name
+
+
+main()

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -206,6 +208,48 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("showed \"%1\"").arg(wrong)));
         QVERIFY2(program.titleMatches(expected, 0), qPrintable(program.title()));
+        QFile::remove(userLocaleConf());
+    }
+
+    void unrelatedFilesAreNotRead()
+    {
+        // What is written beside the locale file costs the program a comparison of names, not a
+        // look at the file; seen from outside through the system calls it makes.
+        QFile::remove(userLocaleConf());
+        write("LANG=en_US.UTF-8\n");
+        Program program({}, localeEnvironment({}, {}, QStringLiteral("en_US.UTF-8")));
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(twelveHour, 3000));
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("calls"));
+        QProcess strace;
+        strace.start(QStringLiteral("strace"),
+                     {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                      QStringLiteral("trace=%file"), QStringLiteral("-o"), log,
+                      QStringLiteral("-p"), QString::number(program.pid())});
+        QVERIFY2(strace.waitForStarted(), "strace (Debian strace) is needed");
+        if (!pollUntil([&] { return QFile::exists(log); }, 3000))
+            QSKIP("cannot trace the program here");
+        QTest::qWait(300);
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+        for (int i = 0; i < 20; ++i) {
+            const QString path = QStringLiteral("%1/other-%2").arg(folder).arg(i);
+            write("LANG=fi_FI.UTF-8\n", path);
+            QFile::rename(path, path + QStringLiteral(".conf"));
+            QFile::remove(path + QStringLiteral(".conf"));
+        }
+        QTest::qWait(500);
+        QFile calls(log);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        const QByteArray unrelated = calls.readAll();
+        QVERIFY2(!unrelated.contains("locale.conf"), unrelated.constData());
+
+        // Its own file is still followed, and seen being read.
+        write("LANG=fi_FI.UTF-8\n");
+        QVERIFY2(program.titleMatches(finnish, 1500), qPrintable(program.title()));
+        QVERIFY(pollUntil([&] { return calls.readAll().contains("locale.conf"); }, 1000));
+        strace.terminate();
+        strace.waitForFinished();
         QFile::remove(userLocaleConf());
     }
 

@@ -124,7 +124,8 @@ void FileWatch::readEvents()
 {
     alignas(struct inotify_event) char buffer[16 * (sizeof(struct inotify_event) + NAME_MAX + 1)];
     bool rearm = false;
-    for (;;) {
+    // A storm of events is taken in portions, so that the clock goes on ticking in between.
+    for (int portion = 0; portion < 64; ++portion) {
         const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
         if (got <= 0)
             break;

@@ -145,8 +145,27 @@ BusAnswer busAnswerIn(const QByteArray &received)
         return received.size() > 4096 ? BusAnswer::Refused : BusAnswer::None;
     if (!received.startsWith("OK "))
         return BusAnswer::Refused;
-    // The hello's reply follows the log-on answer.
-    return received.size() > lineEnd + 2 ? BusAnswer::Answered : BusAnswer::None;
+    // Messages follow the log-on answer. The hello's reply, or an error in its place, is what the
+    // toolkit waits for; a signal such as NameAcquired may come first and says nothing of it.
+    qsizetype at = lineEnd + 2;
+    while (received.size() - at >= 16) {
+        const char *header = received.constData() + at;
+        if (header[0] != 'l' && header[0] != 'B')
+            return BusAnswer::Refused;
+        const auto uint32At = [header](int offset) {
+            return header[0] == 'l' ? qFromLittleEndian<quint32>(header + offset)
+                                    : qFromBigEndian<quint32>(header + offset);
+        };
+        const int type = header[1];
+        if (type == 2 || type == 3)
+            return BusAnswer::Answered;
+        const quint64 length = 16 + ((quint64(uint32At(12)) + 7) & ~quint64(7)) + uint32At(4);
+        // Only short messages come before the reply; more than is kept cannot be looked through.
+        if (length > 4096)
+            return BusAnswer::Refused;
+        at += qsizetype(length);
+    }
+    return BusAnswer::None;
 }
 
 QByteArray systemBusAddress()

@@ -61,6 +61,7 @@ private slots:
         QTest::addColumn<QString>("attack");
         QTest::newRow("a system bus that accepts and never answers") << "silent system bus";
         QTest::newRow("a stopped system bus daemon") << "stopped system bus";
+        QTest::newRow("a system bus that greets and never replies") << "deaf system bus";
         QTest::newRow("a session bus that accepts and never answers") << "silent session bus";
         QTest::newRow("a stopped session bus daemon") << "stopped session bus";
         QTest::newRow("a relative XDG_CONFIG_HOME in a folder that cannot be searched")
@@ -81,10 +82,11 @@ private slots:
             silent = std::make_unique<SilentSocket>();
             QVERIFY(!silent->address().isEmpty());
             environment.insert(variable, silent->address());
-        } else if (attack.startsWith(u"stopped")) {
-            stopped = std::make_unique<PrivateBus>();
+        } else if (attack.startsWith(u"stopped") || attack.startsWith(u"deaf")) {
+            stopped = std::make_unique<PrivateBus>(attack.startsWith(u"deaf"));
             QVERIFY2(stopped->isRunning(), "dbus-daemon (Debian dbus) did not start");
-            stopped->pause();
+            if (attack.startsWith(u"stopped"))
+                stopped->pause();
             environment.insert(variable, stopped->address());
         }
 

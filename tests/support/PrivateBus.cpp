@@ -17,7 +17,7 @@
 
 namespace testsupport {
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus(bool repliesDenied)
 {
     const QString socket = m_dir.filePath(QStringLiteral("system_bus_socket"));
     const QString config = m_dir.filePath(QStringLiteral("system.conf"));
@@ -38,11 +38,13 @@ PrivateBus::PrivateBus()
                        "    <allow send_requested_reply=\"true\" send_type=\"error\"/>\n"
                        "    <allow receive_type=\"method_call\"/>\n"
                        "    <allow receive_type=\"signal\"/>\n"
-                       "    <allow receive_type=\"method_return\"/>\n"
-                       "    <allow receive_type=\"error\"/>\n"
+                       "%2"
                        "  </policy>\n"
                        "</busconfig>\n")
-            .arg(socket)
+            .arg(socket,
+                 repliesDenied ? QString()
+                               : QStringLiteral("    <allow receive_type=\"method_return\"/>\n"
+                                                "    <allow receive_type=\"error\"/>\n"))
             .toUtf8());
     file.close();
     const QByteArray configArgument = "--config-file=" + QFile::encodeName(config);

@@ -14,7 +14,9 @@ namespace testsupport {
 class PrivateBus
 {
 public:
-    PrivateBus();
+    // repliesDenied: its policy lets no reply through, so that it greets a client with signals and
+    // never answers a call, not even the first hello.
+    explicit PrivateBus(bool repliesDenied = false);
     ~PrivateBus();
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;

@@ -52,7 +52,21 @@ private slots:
         QTest::newRow("half a line") << QByteArray("OK 12") << int(BusAnswer::None);
         QTest::newRow("logged on, no reply yet")
             << QByteArray("OK 1234\r\n") << int(BusAnswer::None);
-        QTest::newRow("replied") << QByteArray("OK 1234\r\nl\2\1\1") << int(BusAnswer::Answered);
+        // A message with no header fields and no body: type, then lengths of zero.
+        const auto message = [](char type) {
+            return QByteArray("l", 1) + type + QByteArray("\0\1\0\0\0\0\1\0\0\0\0\0\0\0", 14);
+        };
+        QTest::newRow("replied") << QByteArray("OK 1234\r\n") + message(2)
+                                 << int(BusAnswer::Answered);
+        QTest::newRow("an error instead")
+            << QByteArray("OK 1234\r\n") + message(3) << int(BusAnswer::Answered);
+        QTest::newRow("a signal, no reply yet")
+            << QByteArray("OK 1234\r\n") + message(4) << int(BusAnswer::None);
+        QTest::newRow("a signal, then the reply")
+            << QByteArray("OK 1234\r\n") + message(4) + message(2) << int(BusAnswer::Answered);
+        QTest::newRow("half a reply") << QByteArray("OK 1234\r\nl\2\1") << int(BusAnswer::None);
+        QTest::newRow("not a message")
+            << QByteArray("OK 1234\r\nxxxxxxxxxxxxxxxx") << int(BusAnswer::Refused);
         QTest::newRow("rejected") << QByteArray("REJECTED EXTERNAL\r\n") << int(BusAnswer::Refused);
         QTest::newRow("endless line") << QByteArray(5000, 'x') << int(BusAnswer::Refused);
     }

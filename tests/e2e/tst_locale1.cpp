@@ -52,57 +52,82 @@ private slots:
     void announcements_data()
     {
         QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArray>("userFile");
         QTest::newRow("LC_TIME, and back to LANG alone")
             << QStringList{QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']"),
-                           finnish, QStringLiteral("set\t['LANG=en_US.UTF-8']"), twelveHour};
-        QTest::newRow("LANG") << QStringList{QStringLiteral("set\t['LANG=de_DE.UTF-8']"), german};
-        QTest::newRow("another key only") << QStringList{
-            QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_MESSAGES=fi_FI.UTF-8']"), twelveHour};
-        QTest::newRow("an empty list") << QStringList{QStringLiteral("set\t[]"), twelveHour};
+                           finnish, QStringLiteral("set\t['LANG=en_US.UTF-8']"), twelveHour}
+            << QByteArray();
+        QTest::newRow("LANG") << QStringList{QStringLiteral("set\t['LANG=de_DE.UTF-8']"), german}
+                              << QByteArray();
+        QTest::newRow("another key only")
+            << QStringList{QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_MESSAGES=fi_FI.UTF-8']"),
+                           twelveHour}
+            << QByteArray();
+        QTest::newRow("an empty list")
+            << QStringList{QStringLiteral("set\t[]"), twelveHour} << QByteArray();
         QTest::newRow("garbage strings")
             << QStringList{QStringLiteral("set\t['garbage', '\\x01\\x02', '=====', 'LANG', "
                                           "'LANG=\\x7f', 'LC_TIME=../../etc/passwd', '']"),
-                           twelveHour};
+                           twelveHour}
+            << QByteArray();
         QTest::newRow("Locale as a string") << QStringList{
             raw(QStringLiteral("sa{sv}as"),
                 QStringLiteral("[%1, {'Locale': 'LANG=fi_FI.UTF-8'}, []]").arg(service)),
-            twelveHour};
+            twelveHour} << QByteArray();
         QTest::newRow("Locale as numbers")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("[%1, {'Locale': dbus.Array([1, 2], "
                                               "signature='i')}, []]")
                                    .arg(service)),
-                           twelveHour};
+                           twelveHour}
+            << QByteArray();
         QTest::newRow("Locale nested in a variant")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("[%1, {'Locale': dbus.Struct(['LANG=fi_FI.UTF-8'], "
                                               "variant_level=2)}, []]")
                                    .arg(service)),
-                           twelveHour};
+                           twelveHour}
+            << QByteArray();
         QTest::newRow("another interface")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("['org.example', {'Locale': dbus.Array("
                                               "['LANG=fi_FI.UTF-8'], signature='s')}, []]")),
-                           twelveHour};
+                           twelveHour}
+            << QByteArray();
         QTest::newRow("a wrong signature") << QStringList{
             raw(QStringLiteral("sas"), QStringLiteral("[%1, ['LANG=fi_FI.UTF-8']]").arg(service)),
-            twelveHour};
+            twelveHour} << QByteArray();
         QTest::newRow("no arguments")
-            << QStringList{raw(QString(), QStringLiteral("[]")), twelveHour};
+            << QStringList{raw(QString(), QStringLiteral("[]")), twelveHour} << QByteArray();
         QTest::newRow("an impostor that does not own the name")
             << QStringList{QStringLiteral("impostor\tsa{sv}as\t[%1, {'Locale': dbus.Array("
                                           "['LANG=fi_FI.UTF-8'], signature='s')}, []]")
                                .arg(service),
-                           twelveHour};
+                           twelveHour}
+            << QByteArray();
         QTest::newRow("the value left out, only invalidated")
             << QStringList{QStringLiteral("raw\tsa{sv}as\t[%1, dbus.Dictionary({}, "
                                           "signature='sv'), ['Locale']]")
                                .arg(service),
-                           twelveHour};
+                           twelveHour}
+            << QByteArray();
+        QTest::newRow("the user's file over the announcement")
+            << QStringList{QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']"), german}
+            << QByteArray("LANG=de_DE.UTF-8\n");
     }
+
     void announcements()
     {
         QFETCH(QStringList, steps);
+        QFETCH(QByteArray, userFile);
+        const QString userLocaleConf
+            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
+        QFile::remove(userLocaleConf);
+        if (!userFile.isEmpty()) {
+            QFile file(userLocaleConf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(userFile);
+        }
         QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
         Program program({}, environment());
         QVERIFY(program.start());
@@ -118,6 +143,11 @@ private slots:
                 QVERIFY2(stays(program, expected), qPrintable(steps.at(i)));
             else
                 QVERIFY2(program.titleMatches(expected, followMs), qPrintable(program.title()));
+        }
+        if (!userFile.isEmpty()) {
+            QFile::remove(userLocaleConf);
+            stopService();
+            return;
         }
         QVERIFY(announce(expected == german ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
                                             : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));

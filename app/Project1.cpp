@@ -9,6 +9,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/ShowRequest.h"
 #include "platform/Startup.h"
+#include "platform/TerminationSignals.h"
 
 #include <QIcon>
 
@@ -17,6 +18,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::terminationsignals::install();
     platform::prepareEnvironment();
     if (const std::optional<int> status = platform::answerInformationOption(argc, argv))
         return *status;

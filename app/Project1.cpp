@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/InformationOptions.h"
+#include "platform/LostDisplay.h"
 #include "platform/RegionalSettings.h"
 #include "platform/ShowRequest.h"
 #include "platform/Startup.h"
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
         // No application object yet, so the title comes from the name the program was started by.
         return platform::reportStartupFailure(
             platform::applicationTitle(QString::fromLocal8Bit(argv[0])), problem);
+    platform::lostdisplay::watch(argc, argv,
+                                 platform::applicationTitle(QString::fromLocal8Bit(argv[0])));
 
     platform::Application application(argc, argv);
     application.setWindowIcon(QIcon(design::form1::applicationIcon.toString()));

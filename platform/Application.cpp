@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "ExceptionHandling.h"
+#include "LostDisplay.h"
 #include "TerminationSignals.h"
 
 #include <QSessionManager>
@@ -13,6 +14,7 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(true);
+    lostdisplay::startedUp();
 
     // The handlers are in place since the start of main; from here on a signal closes the windows.
     if (const int requests = terminationsignals::requestDescriptor(); requests >= 0) {

@@ -3,6 +3,7 @@
 
 #include "ApplicationTitle.h"
 #include "BusProbe.h"
+#include "LostDisplay.h"
 
 #include <QApplication>
 #include <QList>
@@ -151,6 +152,9 @@ Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessagesOnceRunning)
 // cannot be opened, a platform that cannot be found); later, the fatal message's first line.
 void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        lostdisplay::endIfGone(type == QtFatalMsg
+                               || QByteArray(context.category).startsWith("qt.qpa"));
     std::unique_lock lock(heldMutex);
     if (type != QtFatalMsg) {
         if (holdingMessages && endsTheProcess(message)) {

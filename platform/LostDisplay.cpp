@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#include "LostDisplay.h"
+
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <poll.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace platform::lostdisplay {
+
+namespace {
+
+// Everything the fault handler needs is made beforehand: it may only make async-signal-safe
+// calls.
+bool watching = false;
+bool startingUp_ = true;
+char line[512];
+size_t lineLength = 0;
+struct sigaction previous[2] = {};
+constexpr int faults[2] = {SIGSEGV, SIGBUS};
+
+// A connection of its own to the server, idle: the server never writes to it, so it turns
+// readable only when the server goes away and the connection is hung up.
+xcb_connection_t *watchConnection = nullptr;
+int watchFd = -1;
+
+// Whether the server has gone, waiting up to the time for it.
+bool serverGone(int waitMs = 0)
+{
+    if (!watching)
+        return false;
+    if (watchFd < 0)
+        return true;
+    pollfd entry = {watchFd, POLLIN, 0};
+    return ::poll(&entry, 1, waitMs) > 0;
+}
+
+[[noreturn]] void endNow()
+{
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, lineLength);
+    ::_exit(EXIT_FAILURE);
+}
+
+void onFault(int signal)
+{
+    // poll() is safe here; the wait only delays a crash that is not the display's.
+    if (serverGone(200))
+        endNow();
+    // Not the lost display: the fault takes its course again with the handler that was there.
+    for (int i = 0; i < 2; ++i)
+        if (faults[i] == signal)
+            ::sigaction(signal, &previous[i], nullptr);
+}
+
+// Xlib's own report of a broken connection is three lines; the toolkit puts its handler in place
+// of this one once its connection is up, and reports through the message handler.
+int onBrokenConnection(Display *)
+{
+    std::fflush(stderr);
+    endNow();
+}
+
+} // namespace
+
+void watch(int argc, char **argv, const QString &title)
+{
+    const char *display = std::getenv("DISPLAY");
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0)
+            display = argv[i + 1];
+        else if (std::strcmp(argv[i], "-platform") == 0)
+            platform = argv[i + 1];
+    }
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return;
+    const QByteArray text = QStringLiteral("%1: lost the connection to the display \"%2\"\n")
+                                .arg(title, QString::fromLocal8Bit(display))
+                                .toLocal8Bit()
+                                .left(sizeof line);
+    std::memcpy(line, text.constData(), size_t(text.size()));
+    lineLength = size_t(text.size());
+    XSetIOErrorHandler(onBrokenConnection);
+
+    // Kept for the life of the program. The display answered a moment ago, so a connection that
+    // fails now means the server has just gone.
+    watchConnection = xcb_connect(display, nullptr);
+    if (!xcb_connection_has_error(watchConnection))
+        watchFd = xcb_get_file_descriptor(watchConnection);
+
+    struct sigaction action = {};
+    action.sa_handler = onFault;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 2; ++i)
+        ::sigaction(faults[i], &action, &previous[i]);
+    watching = true;
+}
+
+void startedUp()
+{
+    startingUp_ = false;
+}
+
+void endIfGone(bool aboutTheConnection)
+{
+    // Once started, the toolkit's own connection tells.
+    if (!startingUp_ && qGuiApp) {
+        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 && x11->connection() && xcb_connection_has_error(x11->connection())) {
+            std::fflush(stderr);
+            endNow();
+        }
+    }
+    // The server's end of the toolkit's connection may close a moment before that of this one;
+    // while starting, a complaint waits a little for it.
+    if (serverGone(startingUp_ ? (aboutTheConnection ? 200 : 30) : 0)) {
+        std::fflush(stderr);
+        endNow();
+    }
+}
+
+} // namespace platform::lostdisplay

@@ -3,6 +3,8 @@
 
 #include <QList>
 
+#include <stdexcept>
+
 namespace picture {
 
 int nearestSource(int d, int sourceLength, int destinationLength)
@@ -15,6 +17,8 @@ QImage stretchNearest(const QImage &source, const QSize &size)
     if (source.isNull() || size.isEmpty())
         return {};
     QImage result(size, source.format());
+    if (result.isNull())
+        throw std::runtime_error("Not enough memory to stretch the picture");
     if (source.format() == QImage::Format_Indexed8)
         result.setColorTable(source.colorTable());
     const int bytesPerPixel = source.depth() / 8;

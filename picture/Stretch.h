@@ -13,6 +13,7 @@ int nearestSource(int d, int sourceLength, int destinationLength);
 
 // The image stretched to the size by nearest-neighbour sampling: each destination pixel takes the
 // colour of one source pixel, and no colours are averaged. An indexed image keeps its palette.
+// Throws std::runtime_error when the stretched image cannot be allocated.
 QImage stretchNearest(const QImage &source, const QSize &size);
 
 } // namespace picture

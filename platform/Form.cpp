@@ -55,7 +55,13 @@ void Form::setDesignClientSize(const QSize &size)
 
 void Form::scaleToDisplay()
 {
-    const int p = qRound(screen()->logicalDotsPerInchY());
+    const QFont designFont = font();
+    const int p = scaling::cappedDensity(
+        qRound(screen()->logicalDotsPerInchY()), m_designClientSize, screen()->size(),
+        [&designFont](int density) {
+            return textHeight(fontOfHeight(
+                designFont.family(), scaling::windowFontHeight(charHeight(designFont), density)));
+        });
     if (p != scaling::designDensity)
         setFont(fontOfHeight(font().family(), scaling::windowFontHeight(charHeight(font()), p)));
 

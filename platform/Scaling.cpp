@@ -32,4 +32,26 @@ QSize clientSize(const QSize &design, int t)
                  mulDiv(design.height(), t, designTextHeight));
 }
 
+int cappedDensity(int p, const QSize &designClient, const QSize &screen,
+                  const std::function<int(int)> &textHeightAt)
+{
+    const auto fits = [&](int density) {
+        const QSize size = clientSize(designClient, textHeightAt(density));
+        return size.width() <= screen.width() && size.height() <= screen.height();
+    };
+    if (p <= designDensity || fits(p))
+        return p;
+    // The text height grows with the density, so the densities that fit come first.
+    int low = designDensity; // fits, or is the floor
+    int high = p; // does not fit
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 } // namespace platform::scaling

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 namespace platform {
 
 // The window design is laid out for 96 pixels per inch, where "0" in the window font is 13 pixels
@@ -24,6 +26,12 @@ QRect childRect(const QRect &design, int t);
 int childFontHeight(int height, int t, int p);
 
 QSize clientSize(const QSize &design, int t);
+
+// The density to scale for on a display of density p. A density whose scaled client area would
+// not fit on the screen is a bad setting: it is capped at the highest density whose client area
+// fits, never below the design's 96. textHeightAt gives the text height T at a density.
+int cappedDensity(int p, const QSize &designClient, const QSize &screen,
+                  const std::function<int(int)> &textHeightAt);
 
 } // namespace scaling
 } // namespace platform

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace picture;
 
 namespace {
@@ -229,6 +231,14 @@ private slots:
             for (int x = 0; x < 189; ++x)
                 QCOMPARE(stretched.pixel(x, y),
                          source.pixel(nearestSource(x, 217, 189), nearestSource(y, 200, 152)));
+    }
+
+    void stretchThatCannotBeAllocatedThrows()
+    {
+        // Far more than an image may hold, which the toolkit refuses before it allocates.
+        QImage source(217, 200, QImage::Format_RGB888);
+        source.fill(Qt::red);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, stretchNearest(source, QSize(100000000, 2)));
     }
 };
 

@@ -80,6 +80,42 @@ private slots:
         QCOMPARE(scaling::windowFontHeight(-11, p), windowFont);
         QCOMPARE(scaling::childFontHeight(-11, t, p), childFont);
     }
+
+    void densityCappedToFitTheScreen_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("expected");
+        // T = 13 * P / 96, as with a font whose height follows the density exactly.
+        QTest::newRow("96 as it is") << 96 << QSize(1280, 1024) << 96;
+        QTest::newRow("below 96 as it is") << 72 << QSize(1280, 1024) << 72;
+        QTest::newRow("120 fits") << 120 << QSize(1280, 1024) << 120;
+        QTest::newRow("480 fits") << 480 << QSize(1280, 1024) << 480;
+        // 188 * T / 13 <= 1024 holds up to T = 70, which P = 520 gives and P = 521 does not.
+        QTest::newRow("10000 capped") << 10000 << QSize(1280, 1024) << 520;
+        QTest::newRow("100000 capped") << 100000 << QSize(1280, 1024) << 520;
+        QTest::newRow("capped by the height") << 10000 << QSize(4000, 400) << 203;
+        QTest::newRow("never below 96 on a small screen") << 200 << QSize(160, 120) << 96;
+    }
+    void densityCappedToFitTheScreen()
+    {
+        QFETCH(int, p);
+        QFETCH(QSize, screen);
+        QFETCH(int, expected);
+        const auto textHeightAt = [](int density) {
+            return mulDiv(13, density, 96);
+        };
+        const int capped = scaling::cappedDensity(p, QSize(204, 188), screen, textHeightAt);
+        QCOMPARE(capped, expected);
+        if (capped > 96) {
+            const QSize fitted = scaling::clientSize(QSize(204, 188), textHeightAt(capped));
+            QVERIFY(fitted.width() <= screen.width() && fitted.height() <= screen.height());
+            if (capped < p) {
+                const QSize over = scaling::clientSize(QSize(204, 188), textHeightAt(capped + 1));
+                QVERIFY(over.width() > screen.width() || over.height() > screen.height());
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScaling)

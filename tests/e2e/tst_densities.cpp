@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// An absurd display density is a bad setting: the window is scaled for the highest density at
+// which it fits on the screen, and the program neither crashes nor takes gigabytes for it.
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestDensities : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void absurdDensityCapped_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("fontDpi");
+        QTest::newRow("Xft.dpi 10000") << "10000" << QString();
+        QTest::newRow("Xft.dpi 100000") << "100000" << QString();
+        QTest::newRow("QT_FONT_DPI 100000") << "96"
+                                            << "100000";
+    }
+    void absurdDensityCapped()
+    {
+        QFETCH(QString, resource);
+        QFETCH(QString, fontDpi);
+        XSession::setDpi(resource.toInt());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!fontDpi.isEmpty())
+            environment.insert(QStringLiteral("QT_FONT_DPI"), fontDpi);
+        Program program({}, environment);
+        const bool started = program.start();
+        XSession::setDpi(96);
+        QVERIFY2(started, qPrintable(program.standardError()));
+        const QRect client = program.clientGeometry();
+        // Far larger than at 96 dpi, and within the 1280 x 1024 screen.
+        QVERIFY2(client.width() > 600 && client.width() <= 1280 && client.height() <= 1024,
+                 qPrintable(QStringLiteral("%1 x %2").arg(client.width()).arg(client.height())));
+        const QString before = program.title();
+        QVERIFY(pollUntil([&] { return program.title() != before; }, 2500));
+    }
+};
+
+XSESSION_TEST_MAIN(TestDensities, 96)
+#include "tst_densities.moc"

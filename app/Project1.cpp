@@ -11,6 +11,7 @@
 #include "platform/ShowRequest.h"
 #include "platform/Startup.h"
 #include "platform/TerminationSignals.h"
+#include "platform/X11.h"
 
 #include <QIcon>
 
@@ -30,6 +31,10 @@ int main(int argc, char *argv[])
             platform::applicationTitle(QString::fromLocal8Bit(argv[0])), problem);
     platform::lostdisplay::watch(argc, argv,
                                  platform::applicationTitle(QString::fromLocal8Bit(argv[0])));
+    if (const QString problem = platform::x11::choosePaintableVisual(argc, argv);
+        !problem.isEmpty())
+        return platform::reportStartupFailure(
+            platform::applicationTitle(QString::fromLocal8Bit(argv[0])), problem);
 
     platform::Application application(argc, argv);
     application.setWindowIcon(QIcon(design::form1::applicationIcon.toString()));

@@ -49,4 +49,10 @@ std::optional<int> pointerShapeBottom();
 // cursor library takes then, 16 points at the display's density.
 int cursorSize();
 
+// Before the application object exists: makes sure the toolkit paints its windows on a visual it
+// can paint on, TrueColor of 15 bits or more. Where the screen's default visual is not one, asks
+// the toolkit (through -visual in the arguments) for the best such visual the screen offers.
+// Returns one line saying why not when it offers none; empty otherwise, and off X11.
+QString choosePaintableVisual(int &argc, char **&argv);
+
 } // namespace platform::x11

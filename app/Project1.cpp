@@ -8,6 +8,7 @@
 #include "platform/InformationOptions.h"
 #include "platform/LostDisplay.h"
 #include "platform/RegionalSettings.h"
+#include "platform/SessionManagerLoss.h"
 #include "platform/ShowRequest.h"
 #include "platform/Startup.h"
 #include "platform/TerminationSignals.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         return platform::reportStartupFailure(
             platform::applicationTitle(QString::fromLocal8Bit(argv[0])), problem);
 
+    platform::surviveLostSessionManager();
     platform::Application application(argc, argv);
     application.setWindowIcon(QIcon(design::form1::applicationIcon.toString()));
     // Docks and task bars match the window to its desktop entry by this name.

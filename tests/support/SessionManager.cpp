@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "SessionManager.h"
 
-#include <QSocketNotifier>
-#include <QThread>
-
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -20,28 +22,94 @@ struct SessionManager::State
     QString address;
     IceListenObj *listeners = nullptr;
     int listenerCount = 0;
-    std::vector<std::unique_ptr<QSocketNotifier>> listenNotifiers;
+    std::vector<IceListenObj> localListeners;
+    bool listening = true;
     IceConn iceConnection = nullptr;
-    std::unique_ptr<QSocketNotifier> connectionNotifier;
     SmsConn client = nullptr;
     std::atomic<bool> registered = false;
     std::atomic<int> saveDone = 0;
     std::atomic<bool> lastSuccess = false;
     std::atomic<int> interactRequests = 0;
     std::atomic<bool> closed = false;
-    // libSM and libICE are used from this thread only: a program waits for its session manager
-    // while it starts, when the test's own thread is busy waiting for the program.
-    QThread thread;
-    QObject *context = nullptr;
 
-    template<typename Function> void inThread(Function function)
+    // libSM and libICE are used from a thread of their own, which needs no event loop: a program
+    // waits for its session manager while it starts, when the test's own thread is busy waiting
+    // for the program, and the manager is made before the test's application object exists.
+    std::thread thread;
+    int wake[2] = {-1, -1};
+    std::mutex mutex;
+    std::vector<std::function<void()>> work;
+    bool stopping = false;
+
+    void inThread(const std::function<void()> &function)
     {
-        QMetaObject::invokeMethod(context, function, Qt::BlockingQueuedConnection);
+        std::promise<void> done;
+        {
+            std::lock_guard lock(mutex);
+            work.push_back([&] {
+                function();
+                done.set_value();
+            });
+        }
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake[1], &byte, 1);
+        done.get_future().wait();
+    }
+
+    void run()
+    {
+        while (true) {
+            std::vector<pollfd> fds = {{wake[0], POLLIN, 0}};
+            if (listening)
+                for (IceListenObj listener : localListeners)
+                    fds.push_back({IceGetListenConnectionNumber(listener), POLLIN, 0});
+            if (iceConnection)
+                fds.push_back({IceConnectionNumber(iceConnection), POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), -1) < 0)
+                continue;
+            if (fds[0].revents) {
+                char buffer[16];
+                [[maybe_unused]] const ssize_t got = ::read(wake[0], buffer, sizeof buffer);
+                std::vector<std::function<void()>> pending;
+                {
+                    std::lock_guard lock(mutex);
+                    pending.swap(work);
+                }
+                for (auto &function : pending)
+                    function();
+                if (stopping)
+                    return;
+                continue; // the descriptors may have changed
+            }
+            size_t index = 1;
+            if (listening)
+                for (IceListenObj listener : localListeners)
+                    if (fds[index++].revents)
+                        accept(listener);
+            if (iceConnection && index < fds.size() && fds[index].revents
+                && IceProcessMessages(iceConnection, nullptr, nullptr)
+                    == IceProcessMessagesIOError) {
+                closed = true;
+                dropConnection();
+            }
+        }
+    }
+
+    void accept(IceListenObj listener)
+    {
+        IceAcceptStatus status;
+        IceConn connection = IceAcceptConnection(listener, &status);
+        if (!connection || status != IceAcceptSuccess)
+            return;
+        if (iceConnection) {
+            IceCloseConnection(connection); // one client at a time
+            return;
+        }
+        iceConnection = connection;
     }
 
     void dropConnection()
     {
-        connectionNotifier.reset();
         if (client)
             SmsCleanUp(client);
         client = nullptr;
@@ -153,9 +221,9 @@ SessionManager::SessionManager()
     : m_state(std::make_unique<State>())
 {
     current = m_state.get();
-    m_state->context = new QObject;
-    m_state->context->moveToThread(&m_state->thread);
-    m_state->thread.start();
+    if (::pipe(m_state->wake) != 0)
+        return;
+    m_state->thread = std::thread([state = m_state.get()] { state->run(); });
     m_state->inThread([this] { listen(); });
 }
 
@@ -179,41 +247,25 @@ void SessionManager::listen()
         if (!address.startsWith(QStringLiteral("local/")))
             continue;
         m_state->address = address;
-        auto notifier = std::make_unique<QSocketNotifier>(
-            IceGetListenConnectionNumber(listeners[i]), QSocketNotifier::Read);
-        IceListenObj listener = listeners[i];
-        State *state = m_state.get();
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, [state, listener] {
-            IceAcceptStatus status;
-            IceConn connection = IceAcceptConnection(listener, &status);
-            if (!connection || status != IceAcceptSuccess || state->iceConnection)
-                return;
-            state->iceConnection = connection;
-            state->connectionNotifier = std::make_unique<QSocketNotifier>(
-                IceConnectionNumber(connection), QSocketNotifier::Read);
-            QObject::connect(state->connectionNotifier.get(), &QSocketNotifier::activated, [state] {
-                if (IceProcessMessages(state->iceConnection, nullptr, nullptr)
-                    == IceProcessMessagesIOError) {
-                    state->closed = true;
-                    state->dropConnection();
-                }
-            });
-        });
-        m_state->listenNotifiers.push_back(std::move(notifier));
+        m_state->localListeners.push_back(listeners[i]);
     }
 }
 
 SessionManager::~SessionManager()
 {
-    m_state->inThread([this] {
-        m_state->dropConnection();
-        m_state->listenNotifiers.clear();
-        if (m_state->listeners)
-            IceFreeListenObjs(m_state->listenerCount, m_state->listeners);
-        delete m_state->context;
-    });
-    m_state->thread.quit();
-    m_state->thread.wait();
+    if (m_state->thread.joinable()) {
+        m_state->inThread([this] {
+            m_state->dropConnection();
+            if (m_state->listeners)
+                IceFreeListenObjs(m_state->listenerCount, m_state->listeners);
+            m_state->localListeners.clear();
+            m_state->stopping = true;
+        });
+        m_state->thread.join();
+    }
+    for (int fd : m_state->wake)
+        if (fd >= 0)
+            ::close(fd);
     current = nullptr;
 }
 
@@ -274,10 +326,11 @@ void SessionManager::die()
 void SessionManager::vanish()
 {
     m_state->inThread([this] {
-        m_state->connectionNotifier.reset();
+        // No goodbye: the connection is simply cut, and nobody listens any more. What is left of
+        // it is let go when the cut is read.
         if (m_state->iceConnection)
             ::shutdown(IceConnectionNumber(m_state->iceConnection), SHUT_RDWR);
-        m_state->listenNotifiers.clear();
+        m_state->listening = false;
     });
 }
 

@@ -9,7 +9,8 @@ namespace testsupport {
 
 // A small XSMP session manager of the test's own, on libSM and libICE, listening on a local socket
 // only. Programs find it through SESSION_MANAGER (address()). It serves one client at a time and
-// records what the client says; its work is done in this process's event loop (pollUntil).
+// records what the client says, on a thread of its own; it may be made before the application
+// object, so that the test's own process can be its client.
 class SessionManager
 {
 public:

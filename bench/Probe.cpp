@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Starts a program and says how many milliseconds passed until it had a window with a title whose
-// centre is painted (not the black of the empty screen): probe DISPLAY PROGRAM [ARGS...]
+// Starts a program and says how many milliseconds passed until it had a window titled with fifteen
+// spaces and a time (with --any-title, any title) whose centre is painted (not the black of the
+// empty screen), and how many nanoseconds of CPU all its threads had used by then:
+// probe [--any-title] DISPLAY PROGRAM [ARGS...]
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -8,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -15,6 +20,36 @@
 #include <vector>
 
 namespace {
+
+bool anyTitle = false;
+
+bool titledWithTime(const char *text, int length)
+{
+    if (anyTitle)
+        return length > 0;
+    // Fifteen spaces, then hours, minutes and seconds with any separator and any AM/PM text.
+    static const std::regex pattern(R"(^ {15}.*\d\D\d\d\D\d\d.*$)");
+    return std::regex_match(std::string(text, std::size_t(length)), pattern);
+}
+
+// CPU time of all the process's threads so far, from the scheduler's own account.
+long long cpuNanoseconds(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    long long total = 0;
+    if (DIR *dir = opendir(tasks.c_str())) {
+        while (dirent *entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+            long long onCpu = 0;
+            if (stat >> onCpu)
+                total += onCpu;
+        }
+        closedir(dir);
+    }
+    return total;
+}
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
@@ -37,7 +72,9 @@ bool painted(xcb_connection_t *c, xcb_window_t window, xcb_atom_t pidAtom, xcb_a
         return false;
     auto *nameReply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, nameAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-    const bool titled = nameReply && xcb_get_property_value_length(nameReply) > 0;
+    const bool titled = nameReply
+        && titledWithTime(static_cast<const char *>(xcb_get_property_value(nameReply)),
+                          xcb_get_property_value_length(nameReply));
     std::free(nameReply);
     auto *attributes
         = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
@@ -65,8 +102,13 @@ bool painted(xcb_connection_t *c, xcb_window_t window, xcb_atom_t pidAtom, xcb_a
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--any-title") == 0) {
+        anyTitle = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: probe DISPLAY PROGRAM [ARGS...]\n");
+        std::fprintf(stderr, "usage: probe [--any-title] DISPLAY PROGRAM [ARGS...]\n");
         return 2;
     }
     xcb_connection_t *c = xcb_connect(argv[1], nullptr);
@@ -74,7 +116,7 @@ int main(int argc, char **argv)
         return 1;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
-    const xcb_atom_t nameAtom = atom(c, "WM_NAME");
+    const xcb_atom_t nameAtom = atom(c, anyTitle ? "WM_NAME" : "_NET_WM_NAME");
     setenv("DISPLAY", argv[1], 1);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -83,6 +125,7 @@ int main(int argc, char **argv)
         _exit(127);
     }
     double elapsed = -1;
+    long long cpu = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20) && elapsed < 0) {
         // Top-level windows, and those a window manager has put into frames.
         std::vector<xcb_window_t> windows;
@@ -103,6 +146,7 @@ int main(int argc, char **argv)
         for (const xcb_window_t window : windows) {
             if (painted(c, window, pidAtom, nameAtom, pid)) {
                 const auto now = std::chrono::steady_clock::now();
+                cpu = cpuNanoseconds(pid);
                 elapsed = std::chrono::duration<double, std::milli>(now - start).count();
                 break;
             }
@@ -114,6 +158,6 @@ int main(int argc, char **argv)
     xcb_disconnect(c);
     if (elapsed < 0)
         return 1;
-    std::printf("%.1f\n", elapsed);
+    std::printf("%.2f %lld\n", elapsed, cpu);
     return 0;
 }

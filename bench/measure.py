@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Measures the program side by side with the floor (the same toolkit controls bare) and with
-xclock, each on a fresh Xvfb, and prints one table. The README shows the last one. Run by bench/run,
-which installs what it needs first.
+"""Measures the program side by side with the floor (the same toolkit controls bare, with the
+choices any program could make), the limit (the same job in bare xcb) and xclock, each on a fresh
+Xvfb with openbox, and prints one table, which it also writes to bench/last-results.md. Run by
+bench/run, which installs what it needs first.
 """
 import argparse
 import os
 import platform
 import re
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(TOP, "build-bench")
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+# The wall clock stands still: every tick finds the second it found before.
+FROZEN = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-06-01 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+# A day in a minute: the wall clock and the timers run 1440 times as fast.
+DAY_IN_A_MINUTE = {"LD_PRELOAD": FAKETIME, "FAKETIME": "@2026-06-01 00:00:00 x1440"}
+TICKS_A_SECOND = 2  # the 500 ms timer of the program, the floor and the limit
 
 
 def sh(*command, **kwargs):
@@ -26,6 +35,19 @@ def build():
     subprocess.run(["cmake", "-S", TOP, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                     "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD], check=True, stdout=subprocess.DEVNULL)
+
+
+def base_environment():
+    """The same plain desktop environment for every program: C locale, the system's time zone."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("LC_", "QT_", "FAKETIME", "LD_PRELOAD")) and k not in ("TZ", "LANG")}
+    env["LANG"] = "C.UTF-8"
+    env.setdefault("XDG_RUNTIME_DIR", tempfile.mkdtemp(prefix="bench-runtime-"))
+    os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
+    return env
+
+
+ENV = base_environment()
 
 
 class Display:
@@ -39,16 +61,20 @@ class Display:
                                        pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:
-            self.name = ":" + pipe.readline().strip()
-        env = dict(os.environ, DISPLAY=self.name)
-        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+            self.number = int(pipe.readline().strip())
+        self.name = f":{self.number}"
+        self.env = dict(ENV, DISPLAY=self.name)
+        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(500):
-            listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=env,
+            listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env,
                                     capture_output=True, text=True).stdout
             if "window id" in listed:
                 break
             time.sleep(0.01)
+        # openbox lists no clients a moment before it manages new windows: a window mapped in that
+        # moment stays unmanaged.
+        time.sleep(0.3)
         return self
 
     def __exit__(self, *args):
@@ -57,56 +83,300 @@ class Display:
             process.wait()
 
 
-def threads_switches(pid):
+def tasks(pid):
+    try:
+        return os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return []
+
+
+def cpu_ns(pid):
+    """CPU time of all threads, from the scheduler's account (nanoseconds)."""
     total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/status") as status:
-            for line in status:
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                    total += int(line.split()[1])
+    for task in tasks(pid):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
     return total
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+def context_switches(pid):
+    total = 0
+    for task in tasks(pid):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
 
 
 def memory_kib(pid):
     values = {}
     with open(f"/proc/{pid}/status") as status:
         for line in status:
-            if line.startswith(("VmHWM", "VmRSS")):
+            if line.startswith(("VmHWM", "VmRSS", "Threads")):
                 values[line.split(":")[0]] = int(line.split()[1])
-    return values["VmHWM"], values["VmRSS"]
+    return values
 
 
-def measure(command, runs, idle_seconds):
-    starts = []
-    for _ in range(runs):
-        with Display() as display:
-            out = subprocess.run([os.path.join(BUILD, "bench", "bench_probe"), display.name, *command],
-                                 capture_output=True, text=True)
-            if out.returncode == 0:
-                starts.append(float(out.stdout))
-    with Display() as display:
-        env = dict(os.environ, DISPLAY=display.name)
-        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(3)
-        cpu0, switches0 = cpu_seconds(process.pid), threads_switches(process.pid)
-        time.sleep(idle_seconds)
-        cpu1, switches1 = cpu_seconds(process.pid), threads_switches(process.pid)
-        peak, steady = memory_kib(process.pid)
-        process.terminate()
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
         process.wait()
+
+
+def window_of(display, pid, timeout=30):
+    """The client window of the process, once the window manager lists it."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=display.env,
+                                capture_output=True, text=True).stdout
+        for window in re.findall(r"0x[0-9a-f]+", listed):
+            owner = subprocess.run(["xprop", "-id", window, "_NET_WM_PID"], env=display.env,
+                                   capture_output=True, text=True).stdout
+            if owner.strip().endswith(f"= {pid}"):
+                return window
+        time.sleep(0.1)
+    raise RuntimeError(f"no window of process {pid}")
+
+
+def quartiles(values):
+    if len(values) < 2:
+        return (values[0], values[0], values[0]) if values else (float("nan"),) * 3
+    q = statistics.quantiles(values, n=4)
+    return q[0], statistics.median(values), q[2]
+
+
+# Start-up -----------------------------------------------------------------------------------------
+
+def start_once(name, command):
+    with Display() as display:
+        probe = [os.path.join(BUILD, "bench", "bench_probe")]
+        if name == "xclock":
+            probe.append("--any-title")  # its title is its name, not the time
+        out = subprocess.run([*probe, display.name, *command], capture_output=True, text=True,
+                             env=display.env)
+        if out.returncode != 0:
+            return None
+        elapsed, cpu = out.stdout.split()
+        return float(elapsed), int(cpu) / 1e6
+
+
+def start_up(programs, pairs):
+    """Rounds in which every program starts once, on a fresh display each, in an order that turns
+    with each round; the program and the floor thus alternate."""
+    names = list(programs)
+    times = {name: [] for name in names}
+    cpus = {name: [] for name in names}
+    for round_ in range(pairs):
+        order = names[round_ % len(names):] + names[:round_ % len(names)]
+        for name in order:
+            result = start_once(name, programs[name])
+            if result:
+                times[name].append(result[0])
+                cpus[name].append(result[1])
+    return times, cpus
+
+
+# Idle ---------------------------------------------------------------------------------------------
+
+def idle(command, seconds):
+    with Display() as display:
+        process = subprocess.Popen(command, env=display.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        window_of(display, process.pid)
+        time.sleep(3)
+        cpu0, switches0 = cpu_ns(process.pid), context_switches(process.pid)
+        time.sleep(seconds)
+        cpu1, switches1 = cpu_ns(process.pid), context_switches(process.pid)
+        memory = memory_kib(process.pid)
+        stop(process)
     return {
-        "start": statistics.median(starts) if starts else float("nan"),
-        "peak": peak, "steady": steady,
-        "cpu": (cpu1 - cpu0) * 60 / idle_seconds,
-        "wakeups": (switches1 - switches0) / idle_seconds,
+        "cpu": (cpu1 - cpu0) / 1e6 * 60 / seconds,  # ms a minute
+        "switches": (switches1 - switches0) / seconds,
+        "rss": memory["VmRSS"], "hwm": memory["VmHWM"], "threads": memory["Threads"],
     }
 
+
+# One tick, in the running program ------------------------------------------------------------------
+
+def tick_instructions(command, extra_env, seconds):
+    """Instructions a second, counted by callgrind in the running program, after it has settled."""
+    with Display() as display, tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "callgrind.out")
+        process = subprocess.Popen(["valgrind", "--tool=callgrind", "--instr-atstart=no",
+                                    f"--callgrind-out-file={out}", *command],
+                                   env=dict(display.env, **extra_env),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window_of(display, process.pid, timeout=120)
+        time.sleep(5)
+        sh("callgrind_control", "--instr=on", str(process.pid))
+        time.sleep(seconds)
+        sh("callgrind_control", "--dump", str(process.pid))
+        stop(process)
+        total = 0
+        # The dump asked for; the one at the program's end holds only its last moments.
+        for name in os.listdir(folder):
+            text = open(os.path.join(folder, name)).read()
+            match = re.search(r"^totals: (\d+)", text, re.M)
+            if match and "Program termination" not in text:
+                total += int(match.group(1))
+        return total / seconds
+
+
+def tick_allocations(command, extra_env, seconds):
+    """Allocations a second of the whole running process, by the allocation counter preloaded."""
+    with Display() as display, tempfile.TemporaryFile("w+") as err:
+        preload = os.path.join(BUILD, "bench", "libbench_allocations.so")
+        env = dict(display.env, **extra_env)
+        env["LD_PRELOAD"] = ":".join(p for p in (env.get("LD_PRELOAD"), preload) if p)
+        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=err)
+        window_of(display, process.pid)
+        time.sleep(3)
+        process.send_signal(signal.SIGUSR1)
+        time.sleep(seconds)
+        process.send_signal(signal.SIGUSR1)
+        time.sleep(0.2)
+        stop(process)
+        err.seek(0)
+        counts = [int(n) for n in re.findall(r"^allocations (\d+)$", err.read(), re.M)]
+        return (counts[1] - counts[0]) / seconds
+
+
+def tick_system_calls(command, extra_env, seconds):
+    """System calls a second of all threads, by strace, by name."""
+    with Display() as display, tempfile.TemporaryDirectory() as folder:
+        process = subprocess.Popen(command, env=dict(display.env, **extra_env),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window_of(display, process.pid)
+        time.sleep(3)
+        log = os.path.join(folder, "strace")
+        tracer = subprocess.Popen(["strace", "-f", "-qq", "-o", log, "-p", str(process.pid)],
+                                  stderr=subprocess.DEVNULL)
+        time.sleep(seconds)
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait()
+        stop(process)
+        calls = {}
+        for line in open(log):
+            match = re.match(r"^\d+\s+(?:<\.\.\. )?(\w+)", line)
+            if not match or "resumed>" in line or line.split(None, 1)[1].startswith(("+++", "---")):
+                continue
+            name = match.group(1)
+            # A stat of the time-zone file is what following a time-zone change costs.
+            if "/etc/localtime" in line:
+                name += "(/etc/localtime)"
+            calls[name] = calls.get(name, 0) + 1
+        return {name: count / seconds for name, count in calls.items()}
+
+
+def tick_x_traffic(command, extra_env, seconds):
+    """X requests the program sends and events it is sent, a second, through xtrace."""
+    with Display() as display, tempfile.TemporaryDirectory() as folder:
+        log = os.path.join(folder, "xtrace")
+        fake = f":{display.number + 1000}"
+        tracer = subprocess.Popen(["xtrace", "-n", "-k", "-d", display.name, "-D", fake, "-o", log],
+                                  env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        process = subprocess.Popen(command, env=dict(display.env, DISPLAY=fake, **extra_env),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window_of(display, process.pid)
+        time.sleep(3)
+
+        def counts():
+            lines = open(log, errors="replace").read().splitlines()
+            requests = sum(1 for l in lines if re.match(r"^\d+:<:.*Request\(", l))
+            events = sum(1 for l in lines if re.match(r"^\d+:>:.*Event ", l))
+            return requests, events
+
+        requests0, events0 = counts()
+        time.sleep(seconds)
+        requests1, events1 = counts()
+        stop(process)
+        stop(tracer)
+        return (requests1 - requests0) / seconds, (events1 - events0) / seconds
+
+
+def per_tick(command, seconds):
+    """Costs of a tick that leaves the title alone (wall clock frozen) and of one that changes it
+    (wall clock running: a second holds two ticks and one change, so a change costs a second's
+    cost less a tick that leaves the title alone)."""
+    jobs = {}
+    with ThreadPoolExecutor(max_workers=8) as pool:
+        for mode, env in (("stays", FROZEN), ("running", {})):
+            jobs[mode, "instructions"] = pool.submit(tick_instructions, command, env, seconds)
+            jobs[mode, "allocations"] = pool.submit(tick_allocations, command, env, seconds)
+            jobs[mode, "calls"] = pool.submit(tick_system_calls, command, env, min(seconds, 20))
+            jobs[mode, "x"] = pool.submit(tick_x_traffic, command, env, min(seconds, 20))
+        r = {key: job.result() for key, job in jobs.items()}
+    result = {}
+    for key in ("instructions", "allocations"):
+        stays = r["stays", key] / TICKS_A_SECOND
+        result["stays", key] = stays
+        result["changes", key] = r["running", key] - stays
+    calls_stay = {n: c / TICKS_A_SECOND for n, c in r["stays", "calls"].items()}
+    calls_change = {n: c - calls_stay.get(n, 0) for n, c in r["running", "calls"].items()}
+    result["stays", "calls"] = calls_stay
+    result["changes", "calls"] = calls_change
+    for i, key in enumerate(("requests", "events")):
+        stays = r["stays", "x"][i] / TICKS_A_SECOND
+        result["stays", key] = stays
+        result["changes", key] = r["running", "x"][i] - stays
+    return result
+
+
+# Memory over time ---------------------------------------------------------------------------------
+
+def memory_over_a_day(command):
+    """Resident size after start-up and after a day of ticks, the clock sped up 1440 times."""
+    with Display() as display:
+        process = subprocess.Popen(command, env=dict(display.env, **DAY_IN_A_MINUTE),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = window_of(display, process.pid)
+        time.sleep(2)
+        title0 = sh("xprop", "-id", window, "_NET_WM_NAME", env=display.env)
+        before = memory_kib(process.pid)["VmRSS"]
+        time.sleep(60)
+        title1 = sh("xprop", "-id", window, "_NET_WM_NAME", env=display.env)
+        after = memory_kib(process.pid)["VmRSS"]
+        stop(process)
+        return before, after, title0 != title1
+
+
+def memory_over_calendar_openings(command, count):
+    """Resident size after the first opening of the calendar and after the last of many, each
+    opened by a click on the field's arrow and closed with Escape."""
+    with Display() as display:
+        process = subprocess.Popen(command, env=display.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        window = window_of(display, process.pid)
+        time.sleep(1)
+
+        def open_and_close():
+            # The arrow at the right end of the date field, 198 px wide at (3, 6).
+            sh("xdotool", "mousemove", "--window", str(int(window, 16)), "193", "16", "click", "1",
+               "sleep", "0.08", "key", "Escape", "sleep", "0.03", env=display.env)
+
+        open_and_close()
+        time.sleep(0.5)
+        before = memory_kib(process.pid)["VmRSS"]
+        for _ in range(count - 1):
+            open_and_close()
+        time.sleep(0.5)
+        after = memory_kib(process.pid)["VmRSS"]
+        stop(process)
+        return before, after
+
+
+# Decoding -----------------------------------------------------------------------------------------
 
 def callgrind(command, env=None):
     """The instructions a command runs, counted by callgrind."""
@@ -117,38 +387,7 @@ def callgrind(command, env=None):
         return int(re.search(r"^summary: (\d+)", open(out).read(), re.M).group(1))
 
 
-def instructions(mode, count):
-    """Instructions of one refresh: the difference of two runs, over the refreshes."""
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    refresh = os.path.join(BUILD, "bench", "bench_refresh")
-    return (callgrind([refresh, mode, str(count)], env) - callgrind([refresh, mode, "0"], env)) / count
-
-
-def refresh_run(mode, count):
-    return sh(os.path.join(BUILD, "bench", "bench_refresh"), mode, str(count),
-              env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--idle-seconds", type=int, default=60)
-    parser.add_argument("--runs", type=int, default=11)
-    args = parser.parse_args()
-    build()
-
-    programs = {
-        "Project1": [os.path.join(BUILD, "app", "Project1")],
-        "floor": [os.path.join(BUILD, "bench", "bench_floor")],
-        "xclock": ["xclock", "-digital", "-update", "1"],
-    }
-    results = {name: measure(command, args.runs, args.idle_seconds) for name, command in programs.items()}
-
-    changing = instructions("changing", 1000)
-    same = instructions("same", 1000)
-    allocations_changing = re.search(r"([\d.]+)", refresh_run("changing", 1000)).group(1)
-    allocations_same = re.search(r"([\d.]+)", refresh_run("same", 1000)).group(1)
-    soak = re.search(r"before (\d+) after (\d+)", refresh_run("soak", 100000))
-
+def decoding():
     picture = os.path.join(TOP, "assets", "picture.jpg")
     decode = os.path.join(BUILD, "bench", "bench_decode")
     ours_ms = float(sh(decode, picture, "300")) / 1000
@@ -159,52 +398,161 @@ def main():
         # djpeg's run less the run of a tiny picture: what decoding this one adds.
         djpeg = (callgrind(["djpeg", "-outfile", "/dev/null", picture])
                  - callgrind(["djpeg", "-outfile", "/dev/null", tiny]))
+    return ours, ours_ms, djpeg
+
+
+# The table ----------------------------------------------------------------------------------------
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--idle-seconds", type=int, default=60)
+    parser.add_argument("--tick-seconds", type=int, default=60)
+    parser.add_argument("--pairs", type=int, default=21)
+    parser.add_argument("--openings", type=int, default=200)
+    parser.add_argument("--only", choices=["start", "idle", "tick", "memory", "decode"], action="append")
+    args = parser.parse_args()
+    if args.pairs < 1:
+        parser.error("--pairs must be at least 1")
+    only = set(args.only or ["start", "idle", "tick", "memory", "decode"])
+    build()
+
+    programs = {
+        "Project1": [os.path.join(BUILD, "app", "Project1")],
+        "floor": [os.path.join(BUILD, "bench", "bench_floor")],
+        "limit": [os.path.join(BUILD, "bench", "bench_limit")],
+        "xclock": ["xclock", "-digital", "-update", "1"],
+    }
+    ticking = ["Project1", "floor", "limit"]
+    load = os.getloadavg()[0]
 
     cpu_model = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
     qt = sh("dpkg-query", "-W", "-f=${Version}", "libqt6core6")
-    floor = results["floor"]
     lines = [
-        f"Measured {time.strftime('%Y-%m-%d')} on {cpu_model}, {os.cpu_count()} cores, Linux "
-        f"{platform.release()}, Qt {qt}; idle over {args.idle_seconds} s, start-up the median of {args.runs} runs.",
+        f"Measured {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())} on {cpu_model}, {os.cpu_count()} "
+        f"cores (load {load:.1f} at the start), Linux {platform.release()}, Qt {qt}; each program on a "
+        "fresh Xvfb with openbox, C.UTF-8 locale, the system's time zone. Ratios are Project1 over the "
+        "floor. Figures are medians with the interquartile range in brackets where runs repeat.",
         "",
-        "| | Project1 | floor | xclock | Project1 / floor | target |",
-        "|---|---|---|---|---|---|",
     ]
 
-    def row(label, key, unit, target, fmt="{:.1f}"):
-        values = [results[n][key] for n in programs]
-        ratio = results["Project1"][key] / floor[key] if floor[key] else float("nan")
-        lines.append(f"| {label} | " + " | ".join(fmt.format(v) + unit for v in values)
-                     + f" | {ratio:.2f} | {target} |")
+    def ratio(a, b):
+        return a / b if b else float("nan")
 
-    row("start-up to the first titled, painted window", "start", " ms", "<= 1.10")
-    row("peak resident size", "peak", " KiB", "<= 1.10", "{:.0f}")
-    row("steady resident size", "steady", " KiB", "<= 1.10", "{:.0f}")
-    row("idle CPU a minute", "cpu", " s", "<= 1.00", "{:.3f}")
-    row("idle wake-ups a second, all threads", "wakeups", "", "< 1.00")
-    lines += [
-        "",
-        "| one title refresh | instructions | allocations |",
-        "|---|---|---|",
-        f"| title changes | {changing:.0f} | {allocations_changing} |",
-        f"| title stays | {same:.0f} | {allocations_same} (target 0) |",
-        "",
-        f"Resident size over 100,000 refreshes: {soak.group(1)} KiB before, {soak.group(2)} KiB after.",
-        "",
-        f"Decoding the picture: {ours:.0f} instructions here ({ours_ms:.2f} ms), {djpeg:.0f} in djpeg "
-        f"(its run less the run of a tiny picture, which includes writing the pixels out); ratio "
-        f"{ours / djpeg:.2f}, target <= 1.10.",
-    ]
-    table = "\n".join(lines)
-    print(table)
-    with open(os.path.join(TOP, "bench", "last-results.md"), "w") as out:
-        out.write(table + "\n")
-    readme = os.path.join(TOP, "README.md")
-    text = open(readme).read()
-    begin, end = "<!-- bench results -->", "<!-- end of bench results -->"
-    if begin in text and end in text:
-        text = text[:text.index(begin) + len(begin)] + "\n" + table + "\n" + text[text.index(end):]
-        open(readme, "w").write(text)
+    if "start" in only:
+        times, cpus = start_up(programs, args.pairs)
+        lines += [
+            f"Start-up, {args.pairs} rounds, each program once a round on a fresh display, the order "
+            "turning: until a window titled with fifteen spaces and a time (xclock: any title) is "
+            "mapped with its centre painted.",
+            "",
+            "| | Project1 | floor | limit | xclock | Project1 / floor | target |",
+            "|---|---|---|---|---|---|---|",
+        ]
+
+        def start_row(label, values, target):
+            cells = []
+            for name in programs:
+                q1, med, q3 = quartiles(values[name])
+                cells.append(f"{med:.1f} ms ({q1:.1f}–{q3:.1f})")
+            r = ratio(statistics.median(values["Project1"]), statistics.median(values["floor"]))
+            lines.append(f"| {label} | " + " | ".join(cells) + f" | {r:.2f} | {target} |")
+
+        start_row("wall time to the titled, painted window", times, "<= 1.00")
+        start_row("CPU time until then, all threads", cpus, "<= 0.90")
+        counted = ", ".join(f"{name} {len(times[name])}" for name in programs)
+        lines += ["", f"Runs that reached the titled window: {counted}.", ""]
+
+    if "idle" in only:
+        with ThreadPoolExecutor(max_workers=len(programs)) as pool:
+            jobs = {name: pool.submit(idle, command, args.idle_seconds) for name, command in programs.items()}
+            results = {name: job.result() for name, job in jobs.items()}
+        lines += [
+            f"Idle over {args.idle_seconds} s after start-up, the four side by side on displays of "
+            "their own.",
+            "",
+            "| | Project1 | floor | limit | xclock | Project1 / floor | target |",
+            "|---|---|---|---|---|---|---|",
+        ]
+
+        def idle_row(label, key, fmt, target):
+            values = [results[n][key] for n in programs]
+            r = ratio(results["Project1"][key], results["floor"][key])
+            lines.append(f"| {label} | " + " | ".join(fmt.format(v) for v in values)
+                         + f" | {r:.2f} | {target} |")
+
+        idle_row("CPU a minute, all threads", "cpu", "{:.1f} ms", "<= 0.80")
+        idle_row("context switches a second, all threads", "switches", "{:.2f}", "<= 0.80")
+        idle_row("resident size", "rss", "{:.0f} KiB", "<= 1.03")
+        idle_row("peak resident size", "hwm", "{:.0f} KiB", "")
+        idle_row("threads", "threads", "{:.0f}", "")
+        lines.append("")
+
+    if "tick" in only:
+        ticks = {name: per_tick(programs[name], args.tick_seconds) for name in ticking}
+        lines += [
+            "One tick of the 500 ms timer in the running program. A tick that leaves the title alone "
+            f"is measured with the wall clock frozen (libfaketime), instructions by callgrind over "
+            f"{args.tick_seconds} s, allocations by the allocation counter preloaded "
+            "(tests/support/AllocationCounter), system calls by strace and X traffic by xtrace over "
+            f"{min(args.tick_seconds, 20)} s, all threads. A tick that changes it: a second with the "
+            "clock running (two ticks, one change) less a tick that leaves the title alone. Two ticks a "
+            "second are assumed.",
+            "",
+            "| a tick that | | Project1 | floor | limit | target |",
+            "|---|---|---|---|---|---|",
+        ]
+        targets = {("stays", "allocations"): "0", ("changes", "allocations"): "<= 6",
+                   ("stays", "calls"): "the timer's own"}
+        for mode, label in (("stays", "leaves the title"), ("changes", "changes the title")):
+            for key, unit, fmt in (("instructions", "instructions", "{:.0f}"),
+                                   ("allocations", "allocations", "{:.1f}"),
+                                   ("requests", "X requests", "{:.1f}"),
+                                   ("events", "X events received", "{:.1f}")):
+                cells = [fmt.format(ticks[n][mode, key]) for n in ticking]
+                lines.append(f"| {label} | {unit} | " + " | ".join(cells)
+                             + f" | {targets.get((mode, key), '')} |")
+
+            def calls(name):
+                named = {n: c for n, c in ticks[name][mode, "calls"].items() if round(c, 1) > 0}
+                total = sum(named.values())
+                parts = ", ".join(f"{n} {c:.1f}" for n, c in sorted(named.items(), key=lambda i: -i[1]))
+                return f"{total:.1f}: {parts}" if parts else "0"
+
+            lines.append(f"| {label} | system calls | " + " | ".join(calls(n) for n in ticking)
+                         + f" | {targets.get((mode, 'calls'), '')} |")
+        lines.append("")
+
+    if "memory" in only:
+        day = {name: memory_over_a_day(programs[name]) for name in ("Project1", "floor")}
+        calendar = {name: memory_over_calendar_openings(programs[name], args.openings)
+                    for name in ("Project1", "floor")}
+        lines += [
+            "Resident size over time (target: flat).",
+            "",
+            "| | Project1 | floor |",
+            "|---|---|---|",
+            "| a day of ticks (clock 1440 times as fast, one minute) | "
+            + " | ".join(f"{day[n][0]} → {day[n][1]} KiB" + ("" if day[n][2] else " (title stood still!)")
+                         for n in ("Project1", "floor")) + " |",
+            f"| {args.openings} openings of the calendar, from the first to the last | "
+            + " | ".join(f"{calendar[n][0]} → {calendar[n][1]} KiB" for n in ("Project1", "floor")) + " |",
+            "",
+        ]
+
+    if "decode" in only:
+        ours, ours_ms, djpeg = decoding()
+        lines += [
+            f"Decoding the picture: {ours:.0f} instructions here ({ours_ms:.2f} ms), {djpeg:.0f} in djpeg "
+            f"(its run less the run of a tiny picture, which includes writing the pixels out); ratio "
+            f"{ratio(ours, djpeg):.2f}, target <= 1.10.",
+            "",
+        ]
+
+    table = "\n".join(lines).rstrip() + "\n"
+    print(table, end="")
+    if only == {"start", "idle", "tick", "memory", "decode"}:
+        with open(os.path.join(TOP, "bench", "last-results.md"), "w") as out:
+            out.write("# Last benchmark results\n\nWritten by `bench/run`.\n\n" + table)
 
 
 if __name__ == "__main__":

@@ -51,4 +51,9 @@ long stop()
     return counted;
 }
 
+long soFar()
+{
+    return counted.load(std::memory_order_relaxed);
+}
+
 } // namespace testsupport::allocations

@@ -10,5 +10,7 @@ namespace testsupport::allocations {
 void start();
 // The allocations since start().
 long stop();
+// The allocations since start(), counting on. Safe in a signal handler.
+long soFar();
 
 } // namespace testsupport::allocations

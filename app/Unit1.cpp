@@ -9,12 +9,12 @@
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
 #include <QStyleHints>
-#include <QTime>
 
 #include <stdexcept>
 
@@ -106,5 +106,6 @@ void TForm1::Timer1Timer(QObject *)
 
 void TForm1::refreshTitle()
 {
-    m_titleClock.refresh(*this, titleclock::formatSettings(), QTime::currentTime());
+    m_titleClock.tick(*this, titleclock::formatSettings(), QDateTime::currentMSecsSinceEpoch(),
+                      [](qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs).time(); });
 }

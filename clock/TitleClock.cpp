@@ -2,8 +2,11 @@
 #include "TitleClock.h"
 
 #include "TimeRendering.h"
+#include "platform/WindowTitle.h"
 
 #include <QWidget>
+
+#include <utility>
 
 namespace titleclock {
 
@@ -14,6 +17,13 @@ QString titleText(const TimeFormatSettings &settings, const QTime &time)
     return text;
 }
 
+TitleClock::TitleClock()
+{
+    // Room for any title the clock writes; each buffer is then made once.
+    m_text.reserve(64);
+    m_shown.reserve(64);
+}
+
 bool TitleClock::refresh(QWidget &window, const TimeFormatSettings &settings, const QTime &time)
 {
     m_text.truncate(0);
@@ -21,10 +31,23 @@ bool TitleClock::refresh(QWidget &window, const TimeFormatSettings &settings, co
     appendTime(m_text, settings, time);
     if (window.windowTitle() == m_text)
         return false;
-    // A copy of its own for the window, so that the buffer is never shared and the next refresh
-    // writes into it without detaching.
-    window.setWindowTitle(QString(m_text.constData(), m_text.size()));
+    platform::setWindowTitle(window, m_text);
+    // The window now shares this buffer; the one it held before is ours alone again, so the next
+    // refresh writes into that one without allocating.
+    std::swap(m_text, m_shown);
     return true;
+}
+
+bool TitleClock::tick(QWidget &window, const TimeFormatSettings &settings, qint64 msecsSinceEpoch,
+                      QTime (*localTime)(qint64))
+{
+    // Floor division, so that moments before the epoch fall into their own second too.
+    const qint64 second = msecsSinceEpoch / 1000 - (msecsSinceEpoch % 1000 < 0 ? 1 : 0);
+    if (second == m_second && settings == m_settings)
+        return false;
+    m_second = second;
+    m_settings = settings;
+    return refresh(window, settings, localTime(msecsSinceEpoch));
 }
 
 } // namespace titleclock

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -155,6 +156,42 @@ private slots:
         QVERIFY2(program.titleMatches(QStringLiteral("^ {15}(07:59:5\\d|08:00:0\\d)$"), 1000),
                  qPrintable(program.title()));
         QVERIFY(ticks(program));
+    }
+
+    void noTimeZoneLookupWhileTheSecondStands()
+    {
+        const QString fakeTime
+            = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+        if (!QFile::exists(fakeTime))
+            QSKIP("libfaketime (Debian faketime) is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QSKIP("strace is not installed");
+        // The wall clock stands still, so no tick can change the title; the system's time zone is
+        // looked up by the C library as a stat of /etc/localtime.
+        QProcessEnvironment settings = environment(
+            {{QStringLiteral("LANG"), QStringLiteral("C")},
+             {QStringLiteral("LD_PRELOAD"), fakeTime},
+             {QStringLiteral("FAKETIME"), QStringLiteral("2026-06-01 12:00:00")},
+             {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")},
+             {QStringLiteral("ASAN_OPTIONS"),
+              qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}});
+        settings.remove(QStringLiteral("TZ"));
+        Program program({}, settings);
+        QVERIFY(program.start());
+        QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("calls"));
+        // Four ticks or so, all threads.
+        run({QStringLiteral("timeout"), QStringLiteral("2.2"), QStringLiteral("strace"),
+             QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), log,
+             QStringLiteral("-p"), QString::number(program.pid())});
+        QFile calls(log);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        const QByteArray traced = calls.readAll();
+        QVERIFY2(traced.contains("poll"), traced.constData()); // it was traced while it ticked
+        QVERIFY2(!traced.contains("/etc/localtime"), traced.constData());
+        QVERIFY2(program.titleMatches(QStringLiteral("^ {15}1[02]:00:0[0-2]$"), 100),
+                 qPrintable(program.title()));
     }
 
     void timeZoneChanges()

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// The title written into a real X server: both title properties, as the window manager and any
+// other client read them, the toolkit's own idea of the title in step, and few allocations.
+#include "clock/TitleClock.h"
+#include "platform/WindowTitle.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/Processes.h"
+#include "tests/support/Program.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+using testsupport::pollUntil;
+using testsupport::run;
+
+namespace {
+
+QString xproperty(const QWidget &window, const char *name)
+{
+    return run({QStringLiteral("xprop"), QStringLiteral("-id"),
+                QString::number(window.windowHandle()->winId()), QString::fromLatin1(name)})
+        .trimmed();
+}
+
+} // namespace
+
+class TestWindowTitle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writtenIntoBothProperties_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("netWmName"); // as xprop prints them
+        QTest::addColumn<QString>("wmName");
+        const QString spaces(15, u' ');
+        QTest::newRow("ASCII") << spaces + QStringLiteral("9:05:03 pm")
+                               << QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"")
+                                      .arg(spaces + QStringLiteral("9:05:03 pm"))
+                               << QStringLiteral("WM_NAME(STRING) = \"%1\"")
+                                      .arg(spaces + QStringLiteral("9:05:03 pm"));
+        QTest::newRow("Latin-1") << spaces + QStringLiteral("9:05:03 a.\u00e0.")
+                                 << QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"")
+                                        .arg(spaces + QStringLiteral("9:05:03 a.\u00e0."))
+                                 << QStringLiteral("WM_NAME(STRING) = \"%1\"")
+                                        .arg(spaces + QStringLiteral("9:05:03 a.\u00e0."));
+        QTest::newRow("beyond Latin-1") << spaces + QStringLiteral("\u5348\u5f8c 9:05:03")
+                                        << QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"")
+                                               .arg(spaces + QStringLiteral("\u5348\u5f8c 9:05:03"))
+                                        << QString();
+    }
+
+    void writtenIntoBothProperties()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, netWmName);
+        QFETCH(QString, wmName);
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        platform::setWindowTitle(window, title);
+        QCOMPARE(window.windowTitle(), title);
+        QVERIFY2(pollUntil([&] { return xproperty(window, "_NET_WM_NAME") == netWmName; }),
+                 qPrintable(xproperty(window, "_NET_WM_NAME")));
+        if (!wmName.isEmpty())
+            QVERIFY2(pollUntil([&] { return xproperty(window, "WM_NAME") == wmName; }),
+                     qPrintable(xproperty(window, "WM_NAME")));
+        else
+            QVERIFY(pollUntil([&] { return xproperty(window, "WM_NAME").startsWith("WM_NAME("); }));
+    }
+
+    void titleThatChangesAllocatesLittle()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        titleclock::TitleClock clock;
+        const auto settings = titleclock::TimeFormatSettings::fallback();
+        QVERIFY(clock.refresh(window, settings, QTime(21, 5, 3)));
+        QVERIFY(clock.refresh(window, settings, QTime(21, 5, 4)));
+        QTest::qWait(50);
+        // The writing itself; what the X server sends back comes later, to the toolkit's reader.
+        testsupport::allocations::start();
+        const bool changed = clock.refresh(window, settings, QTime(21, 5, 5));
+        const long allocated = testsupport::allocations::stop();
+        QVERIFY(changed);
+        QVERIFY2(allocated <= 2, qPrintable(QString::number(allocated)));
+        QCOMPARE(window.windowTitle(), QStringLiteral("               9:05:05 pm"));
+        QVERIFY(pollUntil([&] {
+            return xproperty(window, "_NET_WM_NAME")
+                == QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"               9:05:05 pm\"");
+        }));
+    }
+};
+
+XSESSION_TEST_MAIN(TestWindowTitle, 96)
+#include "tst_windowtitle.moc"

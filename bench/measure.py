@@ -133,10 +133,12 @@ def stop(process):
         process.wait()
 
 
-def window_of(display, pid, timeout=30):
+def window_of(display, pid, timeout=60):
     """The client window of the process, once the window manager lists it."""
     deadline = time.time() + timeout
     while time.time() < deadline:
+        if not os.path.exists(f"/proc/{pid}") or open(f"/proc/{pid}/stat").read().split()[2] == "Z":
+            raise RuntimeError(f"process {pid} ended before it had a window")
         listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=display.env,
                                 capture_output=True, text=True).stdout
         for window in re.findall(r"0x[0-9a-f]+", listed):
@@ -285,10 +287,19 @@ def tick_x_traffic(command, extra_env, seconds):
         fake = f":{display.number + 1000}"
         tracer = subprocess.Popen(["xtrace", "-n", "-k", "-d", display.name, "-D", fake, "-o", log],
                                   env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        for _ in range(1000):
+            if subprocess.run(["xprop", "-display", fake, "-root", "_NET_SUPPORTED"],
+                              capture_output=True).returncode == 0:
+                break
+            time.sleep(0.01)
+        errors = open(os.path.join(folder, "errors"), "w+")
         process = subprocess.Popen(command, env=dict(display.env, DISPLAY=fake, **extra_env),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window_of(display, process.pid)
+                                   stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            window_of(display, process.pid)
+        except RuntimeError:
+            errors.seek(0)
+            raise RuntimeError(f"{command} through xtrace on {fake}: " + errors.read()[-2000:])
         time.sleep(3)
 
         def counts():

@@ -15,7 +15,7 @@ namespace picture {
 ToolTipController::ToolTipController(QWidget *control, const QString &text)
     : QObject(control)
     , m_control(control)
-    , m_window(text)
+    , m_text(text)
 {
     m_clock.start();
     m_timer.setSingleShot(true);
@@ -57,7 +57,7 @@ bool ToolTipController::eventFilter(QObject *watched, QEvent *event)
 void ToolTipController::dismiss()
 {
     if (m_timing.dismiss() == ToolTipTiming::Action::Hide)
-        m_window.hide();
+        hideWindow();
     schedule();
 }
 
@@ -70,7 +70,7 @@ void ToolTipController::onDeadline()
         show();
         break;
     case ToolTipTiming::Action::Hide:
-        m_window.hide();
+        hideWindow();
         break;
     case ToolTipTiming::Action::None:
         break;
@@ -96,9 +96,23 @@ void ToolTipController::show()
         screen = m_control->screen();
     const int shapeBottom
         = platform::x11::pointerShapeBottom().value_or(platform::x11::cursorSize());
-    m_window.adjustSize();
-    m_window.move(toolTipPosition(hotSpot, shapeBottom, m_window.size(), screen->geometry()));
-    m_window.show();
+    ToolTipWindow &window = tipWindow();
+    window.adjustSize();
+    window.move(toolTipPosition(hotSpot, shapeBottom, window.size(), screen->geometry()));
+    window.show();
+}
+
+ToolTipWindow &ToolTipController::tipWindow() const
+{
+    if (!m_window)
+        m_window = std::make_unique<ToolTipWindow>(m_text);
+    return *m_window;
+}
+
+void ToolTipController::hideWindow()
+{
+    if (m_window)
+        m_window->hide();
 }
 
 } // namespace picture

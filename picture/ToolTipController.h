@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -23,7 +24,8 @@ class ToolTipController : public QObject
 public:
     ToolTipController(QWidget *control, const QString &text);
 
-    const ToolTipWindow &window() const { return m_window; }
+    // The tooltip window, made when first wanted: most runs never show it.
+    const ToolTipWindow &window() const { return tipWindow(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -33,9 +35,12 @@ private:
     void onDeadline();
     void schedule();
     void show();
+    ToolTipWindow &tipWindow() const;
+    void hideWindow();
 
     QWidget *m_control;
-    ToolTipWindow m_window;
+    QString m_text;
+    mutable std::unique_ptr<ToolTipWindow> m_window;
     ToolTipTiming m_timing;
     QTimer m_timer;
     QElapsedTimer m_clock;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Fonts.h"
 
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -12,10 +13,10 @@ namespace {
 
 bool installed(const QString &family)
 {
-    // Matching the one family is much cheaper at start-up than listing every installed font.
-    QFont font(family);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return QFontInfo(font).family().compare(family, Qt::CaseInsensitive) == 0;
+    // Looked up in the list of installed families, which the toolkit reads once for its first
+    // font anyway. Matching a family that is not installed would first search for its fallbacks,
+    // several million instructions at start-up.
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
 } // namespace

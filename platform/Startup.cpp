@@ -192,6 +192,11 @@ void prepareEnvironment()
     // moment it wrote; ignored, the write fails and the toolkit ends the program in order.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // The toolkit's own event loop rather than glib's, whose bookkeeping is a third of what an
+    // idle tick costs. Nothing here needs glib: D-Bus and the file watcher run on either loop.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     for (const char *name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",

@@ -3,6 +3,8 @@
 #include "app/Unit1.h"
 #include "calendar/DateTimePicker.h"
 #include "picture/ImageControl.h"
+#include "picture/ToolTipController.h"
+#include "picture/ToolTipWindow.h"
 #include "platform/Timer.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
@@ -131,6 +133,23 @@ private slots:
         QVERIFY(pollUntil([&] { return m_form->size() == QSize(204, 188); }, 5000));
         QTest::qWait(100);
         QCOMPARE(m_form->size(), QSize(204, 188));
+    }
+
+    void noTooltipWindowUntilOneIsWanted()
+    {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        const auto tooltipWindows = [] {
+            int count = 0;
+            for (const QWidget *widget : QApplication::topLevelWidgets())
+                count += widget->windowType() == Qt::ToolTip ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(tooltipWindows(), 0);
+        // Wanted, it is there with its text.
+        QCOMPARE(m_form->Image1->hint()->window().text(),
+                 QStringLiteral("Click Down Arrow Calendar"));
+        QCOMPARE(tooltipWindows(), 1);
     }
 
 private:

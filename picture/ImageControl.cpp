@@ -63,7 +63,10 @@ void ImageControl::paintEvent(QPaintEvent *)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), m_decoded);
     } else {
-        painter.drawImage(0, 0, stretchNearest(m_decoded, size()));
+        // In the screen's own format, so that drawing is a plain copy; a conversion while drawing
+        // would start threads of the toolkit's pool that then linger.
+        painter.drawImage(0, 0,
+                          stretchNearest(m_decoded, size()).convertToFormat(QImage::Format_RGB32));
     }
 }
 

@@ -10,6 +10,8 @@
 #include "tests/support/XSession.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -133,6 +135,23 @@ private slots:
         QVERIFY(pollUntil([&] { return m_form->size() == QSize(204, 188); }, 5000));
         QTest::qWait(100);
         QCOMPARE(m_form->size(), QSize(204, 188));
+    }
+
+    void paintingStartsNoThreads()
+    {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QVERIFY(pollUntil([&] { return !m_form->Image1->decodedImage().isNull(); }, 5000));
+        m_form->repaint();
+        // The toolkit's pool names its threads so.
+        QStringList pooled;
+        for (const QString &task :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)"))
+                pooled.append(task);
+        }
+        QVERIFY2(pooled.isEmpty(), qPrintable(pooled.join(u' ')));
     }
 
     void noTooltipWindowUntilOneIsWanted()

@@ -5,6 +5,7 @@
 #include "clock/FormatSettings.h"
 #include "platform/Application.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/Icons.h"
 #include "platform/InformationOptions.h"
 #include "platform/LostDisplay.h"
 #include "platform/RegionalSettings.h"
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
 
     platform::surviveLostSessionManager();
     platform::Application application(argc, argv);
-    application.setWindowIcon(QIcon(design::form1::applicationIcon.toString()));
+    application.setWindowIcon(platform::iconFromFiles({design::form1::applicationIcon}));
     // Docks and task bars match the window to its desktop entry by this name.
     application.setDesktopFileName(QStringLiteral("org.project1.Project1"));
     platform::RegionalSettings regionalSettings;

@@ -7,6 +7,7 @@
 #include "picture/ImageControl.h"
 #include "platform/Accessibility.h"
 #include "platform/Fonts.h"
+#include "platform/Icons.h"
 #include "platform/Timer.h"
 
 #include <QDateTime>
@@ -57,10 +58,7 @@ TForm1::TForm1(QWidget *parent)
     setAutoFillBackground(true);
     const QString family = platform::windowFontFamily();
     setFont(platform::fontOfHeight(family, form1::fontHeight));
-    QIcon icon;
-    icon.addFile(form1::iconLarge.toString(), QSize(32, 32));
-    icon.addFile(form1::iconSmall.toString(), QSize(16, 16));
-    setWindowIcon(icon);
+    setWindowIcon(platform::iconFromFiles({form1::iconLarge, form1::iconSmall}));
     connect(this, &platform::Form::activated, this, &TForm1::FormActivate);
 
     Image1 = new picture::ImageControl(this);

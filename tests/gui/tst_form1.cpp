@@ -154,6 +154,18 @@ private slots:
         QVERIFY2(pooled.isEmpty(), qPrintable(pooled.join(u' ')));
     }
 
+    void iconsReadWithoutImagePlugins()
+    {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QCOMPARE(m_form->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {16, 16}}));
+        // The icons are XPM, which the toolkit reads itself; no plugin need be loaded for them.
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/imageformats/"), mapped.constData());
+    }
+
     void noTooltipWindowUntilOneIsWanted()
     {
         m_form->showAsRequested(platform::ShowRequest::Normal);

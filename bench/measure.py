@@ -292,27 +292,30 @@ def tick_x_traffic(command, extra_env, seconds):
                               capture_output=True).returncode == 0:
                 break
             time.sleep(0.01)
-        errors = open(os.path.join(folder, "errors"), "w+")
-        process = subprocess.Popen(command, env=dict(display.env, DISPLAY=fake, **extra_env),
-                                   stdout=subprocess.DEVNULL, stderr=errors)
         try:
-            window_of(display, process.pid)
-        except RuntimeError:
-            errors.seek(0)
-            raise RuntimeError(f"{command} through xtrace on {fake}: " + errors.read()[-2000:])
-        time.sleep(3)
+            errors = open(os.path.join(folder, "errors"), "w+")
+            process = subprocess.Popen(command, env=dict(display.env, DISPLAY=fake, **extra_env),
+                                       stdout=subprocess.DEVNULL, stderr=errors)
+            try:
+                window_of(display, process.pid)
+            except RuntimeError:
+                stop(process)
+                errors.seek(0)
+                raise RuntimeError(f"{command} through xtrace on {fake}: " + errors.read()[-2000:])
+            time.sleep(3)
 
-        def counts():
-            lines = open(log, errors="replace").read().splitlines()
-            requests = sum(1 for l in lines if re.match(r"^\d+:<:.*Request\(", l))
-            events = sum(1 for l in lines if re.match(r"^\d+:>:.*Event ", l))
-            return requests, events
+            def counts():
+                lines = open(log, errors="replace").read().splitlines()
+                requests = sum(1 for l in lines if re.match(r"^\d+:<:.*Request\(", l))
+                events = sum(1 for l in lines if re.match(r"^\d+:>:.*Event ", l))
+                return requests, events
 
-        requests0, events0 = counts()
-        time.sleep(seconds)
-        requests1, events1 = counts()
-        stop(process)
-        stop(tracer)
+            requests0, events0 = counts()
+            time.sleep(seconds)
+            requests1, events1 = counts()
+            stop(process)
+        finally:
+            stop(tracer)
         return (requests1 - requests0) / seconds, (events1 - events0) / seconds
 
 

@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+
 using namespace testsupport;
 
 namespace {
@@ -109,10 +114,20 @@ private slots:
         QVERIFY(program.titleMatches(finnish, 1000));
         write("\x01\x02 garbage ===\n");
         QVERIFY2(program.titleMatches(twelveHour, 1000), qPrintable(program.title()));
-        QVERIFY(QFile::remove(userLocaleConf()));
-        QVERIFY(QDir().mkdir(userLocaleConf()));
+        // A directory swapped in for the file in one step, so the file is never seen missing.
+        write("LC_TIME=fi_FI.UTF-8\n");
+        QVERIFY(program.titleMatches(finnish, 1000));
+        const QString directory = userLocaleConf() + QStringLiteral(".dir");
+        QVERIFY(QDir().mkdir(directory));
+        QVERIFY2(::renameat2(AT_FDCWD, QFile::encodeName(directory).constData(), AT_FDCWD,
+                             QFile::encodeName(userLocaleConf()).constData(), RENAME_EXCHANGE)
+                     == 0,
+                 std::strerror(errno));
+        QVERIFY(QFile::remove(directory));
+        QVERIFY2(program.titleMatches(twelveHour, 1000), qPrintable(program.title()));
+        // A locale file anywhere else is not read.
         write("LC_TIME=fi_FI.UTF-8\n", QDir(QDir::tempPath()).filePath(QStringLiteral("unused")));
-        QVERIFY(program.titleMatches(twelveHour, 1000));
+        QVERIFY2(!program.titleMatches(finnish, 1000), qPrintable(program.title()));
         QVERIFY(QDir().rmdir(userLocaleConf()));
         write("LC_TIME=fi_FI.UTF-8\n");
         QVERIFY2(program.titleMatches(finnish, 1000), "the clock goes on after all that");

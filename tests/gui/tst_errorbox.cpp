@@ -152,8 +152,21 @@ private slots:
             ++ticks;
             throw platform::AbortException();
         });
-        QVERIFY(pollUntil([&] { return ticks >= 5; }, 5000));
-        QCOMPARE(openBox(), nullptr);
+        // A box would run its own event loop and never let the poll end; it is closed from inside
+        // that loop, and the test fails on it at once.
+        QString shown;
+        bool boxOpened = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (QMessageBox *box = openBox()) {
+                boxOpened = true;
+                shown = box->text();
+                box->buttons().first()->click();
+            }
+        });
+        closer.start(10);
+        QVERIFY(pollUntil([&] { return ticks >= 5 || boxOpened; }, 5000));
+        QVERIFY2(!boxOpened, qPrintable(QStringLiteral("a box was shown: ") + shown));
     }
 };
 

@@ -218,19 +218,62 @@ private slots:
         }
     }
 
+    void stretchTakesTheSourcePixelUnderEachCentre_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<QList<int>>("rows");
+        // Worked out by hand: destination pixel d has its centre at (d + 0.5) * from / to.
+        QTest::newRow("5x4 to 3x2")
+            << QSize(5, 4) << QSize(3, 2) << QList<int>{0, 2, 4} << QList<int>{1, 3};
+        QTest::newRow("6x7 to 4x7") << QSize(6, 7) << QSize(4, 7) << QList<int>{0, 2, 3, 5}
+                                    << QList<int>{0, 1, 2, 3, 4, 5, 6};
+        QTest::newRow("3x2 to 5x4")
+            << QSize(3, 2) << QSize(5, 4) << QList<int>{0, 0, 1, 2, 2} << QList<int>{0, 0, 1, 1};
+        QTest::newRow("1x1 to 3x2")
+            << QSize(1, 1) << QSize(3, 2) << QList<int>{0, 0, 0} << QList<int>{0, 0};
+    }
+    void stretchTakesTheSourcePixelUnderEachCentre()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        QFETCH(QList<int>, columns);
+        QFETCH(QList<int>, rows);
+        const QImage source = numberedPixels(from);
+        const QImage stretched = stretchNearest(source, to);
+        QCOMPARE(stretched.size(), to);
+        for (int y = 0; y < to.height(); ++y)
+            for (int x = 0; x < to.width(); ++x)
+                QCOMPARE(stretched.pixel(x, y), source.pixel(columns.at(x), rows.at(y)));
+    }
+
     void stretchTakesWholePixels()
     {
         // Each pixel's colour says where it came from, so a blend would show as a colour not there.
-        QImage source(217, 200, QImage::Format_RGB888);
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 217; ++x)
-                source.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) % 256));
+        const QImage source = numberedPixels(QSize(217, 200));
         const QImage stretched = stretchNearest(source, QSize(189, 152));
         QCOMPARE(stretched.size(), QSize(189, 152));
-        for (int y = 0; y < 152; ++y)
-            for (int x = 0; x < 189; ++x)
-                QCOMPARE(stretched.pixel(x, y),
-                         source.pixel(nearestSource(x, 217, 189), nearestSource(y, 200, 152)));
+        for (int y = 0; y < 152; ++y) {
+            for (int x = 0; x < 189; ++x) {
+                const QRgb colour = stretched.pixel(x, y);
+                QCOMPARE(colour, source.pixel(qRed(colour), qGreen(colour)));
+                // One source column for each destination column, one row for each row.
+                QCOMPARE(qRed(colour), qRed(stretched.pixel(x, 0)));
+                QCOMPARE(qGreen(colour), qGreen(stretched.pixel(0, y)));
+            }
+        }
+    }
+
+private:
+    // Each pixel's colour names its column and row.
+    static QImage numberedPixels(const QSize &size)
+    {
+        QImage image(size, QImage::Format_RGB888);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) % 256));
+        return image;
     }
 
     void stretchThatCannotBeAllocatedThrows()

@@ -33,14 +33,15 @@ QByteArray builtInPicture()
 
 calendar::CalendarColors calendarColors(const QPalette &palette)
 {
-    // The desktop's named colours, as they are when the field is created.
+    // The colour scheme's roles, as they are when the field is created, and the window's own
+    // colours for the rest.
     return {
-        palette.color(QPalette::Base), // window
-        palette.color(QPalette::Text), // window text
-        palette.color(QPalette::Highlight), // active caption
+        palette.color(QPalette::Base), // background
+        palette.color(QPalette::Text), // text
+        palette.color(QPalette::Highlight), // titleBackground
         design::datetimepicker1::calendarTitleText,
         design::datetimepicker1::calendarMonthBackground,
-        palette.color(QPalette::Disabled, QPalette::WindowText), // inactive caption text
+        palette.color(QPalette::Disabled, QPalette::WindowText), // trailingText
     };
 }
 

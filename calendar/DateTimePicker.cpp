@@ -22,7 +22,7 @@ namespace calendar {
 
 namespace {
 
-// The desktop's thin border, which the field's height is counted in.
+// A thin border, one pixel; the field's height is counted in them.
 constexpr int thinBorder = 1;
 constexpr int bordersInHeight = 8;
 
@@ -131,7 +131,7 @@ void DateTimePicker::applyCalendarColors()
         days->setPalette(grid);
     }
 
-    // Weekends in the same colour as the other days, as the desktop's month calendar has them.
+    // Weekends in the same colour as the other days: the calendar marks no day as different.
     QTextCharFormat dayFormat;
     dayFormat.setForeground(colors.text);
     for (const auto day : {Qt::Saturday, Qt::Sunday})
@@ -214,7 +214,7 @@ void DateTimePicker::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // The desktop's date fields open their calendar with F4 and with Alt+Down.
+    // F4 and Alt+Down open the calendar, the keys of a drop-down list.
     const bool opens = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
         || (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
     if (opens && !(m_calendarReady && calendarWidget()->isVisible())) {
@@ -322,7 +322,7 @@ void DateTimePicker::finishTyping()
     selectCurrentPart();
 }
 
-// The name of the weekday steps the date a day at a time, as the desktop's date fields do; the
+// The name of the weekday steps the date a day at a time, so that it goes on across weeks; the
 // toolkit would stop it at the end of the week.
 QAbstractSpinBox::StepEnabled DateTimePicker::stepEnabled() const
 {

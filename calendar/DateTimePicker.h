@@ -24,8 +24,6 @@ public:
 
     double value() const { return m_value; }
     void setValue(double value);
-    double minimum() const { return m_minimum; }
-    double maximum() const { return m_maximum; }
     void setMinimum(double minimum);
     void setMaximum(double maximum);
     // Colours as fixed values, taken when the field is made and given to its calendar.
@@ -35,6 +33,7 @@ public:
 
     // The height the font gives the field: eight thin borders and the font's line height.
     int heightForFont() const override;
+    void stepBy(int steps) override;
 
 protected:
     bool event(QEvent *event) override;
@@ -45,10 +44,6 @@ protected:
 
     StepEnabled stepEnabled() const override;
 
-public:
-    void stepBy(int steps) override;
-
-protected:
 private:
     void showValue();
     void takeUserDate(QDate date);

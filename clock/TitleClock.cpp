@@ -10,13 +10,6 @@
 
 namespace titleclock {
 
-QString titleText(const TimeFormatSettings &settings, const QTime &time)
-{
-    QString text = titlePrefix.toString();
-    appendTime(text, settings, time);
-    return text;
-}
-
 TitleClock::TitleClock()
 {
     // Room for any title the clock writes; each buffer is then made once.

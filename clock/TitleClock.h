@@ -14,11 +14,9 @@ namespace titleclock {
 
 inline constexpr QStringView titlePrefix = u"               "; // fifteen spaces
 
-// The title of the window: the prefix, then the time in the long time format.
-QString titleText(const TimeFormatSettings &settings, const QTime &time);
-
-// Writes the title into a window. It keeps two text buffers between refreshes, one of them the
-// window's title, so that a refresh allocates nothing of its own.
+// Writes the title into a window: the prefix, then the time in the long time format. It keeps two
+// text buffers between refreshes, one of them the window's title, so that a refresh allocates
+// nothing of its own.
 class TitleClock
 {
 public:

@@ -28,7 +28,6 @@ public:
     Action deadlineReached(qint64 now, bool pointerOverPicture, bool programActive);
 
     std::optional<qint64> nextDeadline() const;
-    bool isShowing() const { return m_state == State::Showing; }
 
 private:
     enum class State { Idle, Waiting, Showing, HiddenItself };

@@ -5,8 +5,8 @@
 
 namespace picture {
 
-// A small box with a text in the desktop's tooltip look: the style's tooltip panel, in the
-// tooltip text and background colours.
+// A small box with a text that looks like the toolkit's own tooltips: the style's tooltip panel, in
+// the tooltip text and background colours.
 class ToolTipWindow : public QLabel
 {
     Q_OBJECT

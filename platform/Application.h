@@ -7,7 +7,7 @@ class QSocketNotifier;
 
 namespace platform {
 
-// The application object: its title, the error box for exceptions that escape an event, and the
+// The application object: the error box for exceptions that escape an event, and the
 // ways a session ends a program (SIGTERM, SIGHUP, SIGINT, the session manager), which close the
 // windows the normal way so that the program exits with status 0.
 class Application : public QApplication

@@ -6,7 +6,7 @@
 namespace platform {
 
 // The design's "MS Sans Serif" where it is installed, else DejaVu Sans Condensed, else DejaVu Sans.
-// Both DejaVu faces have the original font's line heights (13, 16 and 20 pixels at 11, 14 and 17),
+// Both DejaVu faces have MS Sans Serif's line heights (13, 16 and 20 pixels at 11, 14 and 17),
 // so the design's scaling holds with either.
 QString windowFontFamily();
 

@@ -13,7 +13,7 @@ namespace platform {
 
 // A designed top-level window: placed with its outer top-left corner exactly at its design
 // position, fixed at its design size except while maximised, scaled once to the display, and with
-// an activation event in the manner of the original desktop.
+// an activation signal for the handler that fills it in once it has the focus.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -31,8 +31,6 @@ public:
     void scaleToDisplay();
 
     void showAsRequested(ShowRequest request);
-
-    QSize fixedClientSize() const { return m_fixedSize; }
 
 signals:
     // The first time the window becomes the program's focused window, and again only when focus

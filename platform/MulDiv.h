@@ -6,7 +6,8 @@
 namespace platform {
 
 // a * b / c rounded to the nearest integer, halves away from zero, with a 64-bit intermediate so
-// that the product cannot overflow. A zero divisor gives -1, as the desktop's own MulDiv does.
+// that the product cannot overflow. A zero divisor gives -1, a size no caller can mistake for a
+// scaled one.
 constexpr int mulDiv(int a, int b, int c)
 {
     if (c == 0)

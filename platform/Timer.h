@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// A periodic timer in the manner of a designed component: enabled from the start, it begins
-// counting as soon as it has both an interval and a handler connected to fired(). An exception
+// A periodic timer that needs no start call: enabled from the start, it begins counting as soon as
+// it has both an interval and a handler connected to fired(). An exception
 // that escapes the handler is shown in the error box, and the timer goes on ticking.
 class Timer : public QObject
 {

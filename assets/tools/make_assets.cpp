@@ -9,7 +9,8 @@
 
 namespace {
 
-// The sixteen colours of the classic desktop palette; the icons use these alone.
+// The common sixteen-colour palette (black, white, two greys, six hues at half and full
+// intensity); the icons use these alone, so they look the same on a display of sixteen colours.
 const QList<QRgb> sixteenColors = {
     qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
     qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),

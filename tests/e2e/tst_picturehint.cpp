@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(box.left(), pointer.x());
         QVERIFY2(box.top() > pointer.y() && box.top() <= pointer.y() + 48,
                  "below the pointer's shape");
-        // In the desktop's tooltip colours: mostly the tooltip background, with text on it.
+        // In the toolkit's tooltip colours: mostly the tooltip background, with text on it.
         const QImage shot = grabScreen().copy(box);
         const QRgb base = QToolTip::palette().color(QPalette::ToolTipBase).rgb();
         int basePixels = 0;

@@ -5,8 +5,10 @@
 #include "clock/TitleClock.h"
 #include "platform/LocaleNames.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,11 +21,28 @@ void check(bool condition)
         std::abort();
 }
 
+// The title is written into a window, as the program writes it.
+QWidget &window()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_timeformat";
+    static char *argv[] = {name, nullptr};
+    static QApplication *application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    Q_UNUSED(application);
+    static QWidget *window = new QWidget;
+    return *window;
+}
+
 void renderAll(const titleclock::TimeFormatSettings &settings)
 {
+    titleclock::TitleClock clock;
     for (const QTime &time :
          {QTime(0, 0, 0), QTime(9, 5, 3, 999), QTime(12, 30, 0), QTime(23, 59, 59)}) {
-        const QString title = titleclock::titleText(settings, time);
+        clock.refresh(window(), settings, time);
+        const QString title = window().windowTitle();
         check(title.startsWith(titleclock::titlePrefix));
         const qsizetype designator
             = std::max(settings.amDesignator.size(), settings.pmDesignator.size());

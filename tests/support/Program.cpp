@@ -23,7 +23,6 @@ bool pollUntil(const std::function<bool()> &condition, int timeoutMs)
 }
 
 Program::Program(const QStringList &arguments, const QProcessEnvironment &environment)
-    : m_arguments(arguments)
 {
     m_process.setProcessEnvironment(environment);
     m_process.setProgram(path());

@@ -55,7 +55,6 @@ public:
     void xdotool(const QStringList &arguments) const;
 
 private:
-    QStringList m_arguments;
     QProcess m_process;
     QString m_window;
 };

@@ -10,8 +10,8 @@ namespace testsupport {
 // What the X server shows, as a person would see it.
 QImage grabScreen();
 
-// The rectangle, within the area, that holds pixels of any colour but the background, found by
-// scanning inwards from the area's edges.
+// The smallest rectangle, within the area, that holds every pixel of any colour but the
+// background; an empty rectangle when there is none.
 QRect boundsOfNot(const QImage &image, const QRect &area, const QColor &background);
 
 // Whether every pixel of the rectangle has the colour.

@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-// A screen reader's view of the desktop's accessibility bus, through the library screen readers
+// A screen reader's view of the accessibility bus, through the library screen readers
 // use (pyatspi, tests/support/screen_reader.py, run as a process of its own). Like a reader, it
 // listens to every object, window and focus event from the moment it starts, so that programs send
 // them.

@@ -5,6 +5,7 @@
 #include "platform/LocaleNames.h"
 
 #include <QTest>
+#include <QWidget>
 
 using namespace titleclock;
 
@@ -20,6 +21,14 @@ TimeFormatSettings designChoices(bool leadingZero, bool twentyFourHour, bool mar
     settings.markerBeforeTime = markerBefore;
     settings.longTimeFormat = buildLongTimeFormat(leadingZero, twentyFourHour, markerBefore);
     return settings;
+}
+
+// The title a window gets from the clock.
+QString titleText(const TimeFormatSettings &settings, const QTime &time)
+{
+    QWidget window;
+    TitleClock().refresh(window, settings, time);
+    return window.windowTitle();
 }
 
 const QTime times[] = {QTime(0, 7, 9), QTime(9, 5, 3), QTime(12, 30, 0), QTime(21, 5, 3)};
@@ -253,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeFormat)
+QTEST_MAIN(TestTimeFormat)
 #include "tst_timeformat.moc"

@@ -2,7 +2,6 @@
 #include "Unit1.h"
 #include "Unit1Design.h"
 
-#include "clock/FormatSettings.h"
 #include "platform/Application.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Icons.h"
@@ -14,6 +13,7 @@
 #include "platform/Startup.h"
 #include "platform/TerminationSignals.h"
 #include "platform/X11.h"
+#include "titleclock/FormatSettings.h"
 
 #include <QIcon>
 

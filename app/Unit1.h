@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clock/TitleClock.h"
 #include "platform/Form.h"
+#include "titleclock/TitleClock.h"
 
 namespace calendar {
 class DateTimePicker;

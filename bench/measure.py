@@ -32,9 +32,10 @@ def sh(*command, **kwargs):
 
 
 def build():
-    subprocess.run(["cmake", "-S", TOP, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DBUILD_TESTING=OFF", "-DPROJECT1_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", BUILD], check=True, stdout=subprocess.DEVNULL)
+    # The bench preset: build-bench, optimised as released, without the tests.
+    subprocess.run(["cmake", "--preset", "bench"], cwd=TOP, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "bench"], cwd=TOP, check=True,
+                   stdout=subprocess.DEVNULL)
 
 
 def base_environment():

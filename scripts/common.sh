@@ -33,10 +33,11 @@ install_missing_packages() {
     rm -f "$log"
 }
 
-# Configures and builds build/, with any further arguments for the build (such as --target);
+# Configures (the default preset) and builds build/, with any further arguments for the build
+# (such as --target);
 # with QUIET_BUILD set, the build's output goes to build/build.log and is shown only on failure.
 build_project() {
-    cmake -S "$top" -B "$build" -G Ninja >/dev/null
+    (cd "$top" && cmake --preset default >/dev/null)
     if [ -z "${QUIET_BUILD:-}" ]; then
         cmake --build "$build" "$@"
     elif ! cmake --build "$build" "$@" >"$build/build.log" 2>&1; then

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The running program at 96 pixels per inch, as a person sees it.
+// The running program at 96 pixels per inch, as a person sees it, and its figures at other
+// densities and on a small screen.
+#include "platform/Fonts.h"
+#include "tests/support/OwnDisplay.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
 #include "tests/support/XSession.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -42,10 +47,52 @@ private slots:
     }
     void cleanupTestCase() { delete m_program; }
 
-    void placedExactlyAndSizedAsDesigned()
+    // Placed exactly, at any density and on a screen too small for it, where it keeps its place
+    // and size, partly off the screen; everything but the place scales with the height of "0" in
+    // the window font, 13 pixels at 96 pixels per inch and 16 at 120. The picture and the date
+    // field are looked at where the window is wholly on the screen.
+    void scaledAndPlacedAsDesigned_data()
     {
-        QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
-        QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QRect>("picture");
+        QTest::addColumn<QRect>("field");
+        QTest::newRow("96 dpi") << 96 << QSize(1280, 1024) << QSize(204, 188)
+                                << QRect(7, 27, 189, 152) << QRect(3, 6, 198, 21);
+        // The field's height follows its 15-pixel font, in the family the program chooses on this
+        // machine: eight borders and the line height.
+        QTest::newRow("120 dpi") << 120 << QSize(1280, 1024) << QSize(251, 231)
+                                 << QRect(9, 33, 232, 187)
+                                 << QRect(4, 7, 243,
+                                          8
+                                              + QFontMetrics(platform::fontOfHeight(
+                                                                 platform::windowFontFamily(), -15))
+                                                    .height());
+        QTest::newRow("small screen")
+            << 96 << QSize(560, 360) << QSize(204, 188) << QRect() << QRect();
+    }
+    void scaledAndPlacedAsDesigned()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, client);
+        QFETCH(QRect, picture);
+        QFETCH(QRect, field);
+        const QJsonObject figures = measuredOnOwnDisplay(dpi, screen);
+        QVERIFY2(!figures.isEmpty(), "the program was not measured on a display of its own");
+        QCOMPARE(rectFromJson(figures[u"window"]), QRect(QPoint(425, 250), client));
+        QCOMPARE(figures[u"onScreen"].toBool(), !picture.isNull());
+        if (picture.isNull())
+            return;
+        const QImage shot = QImage::fromData(
+            QByteArray::fromBase64(figures[u"shot"].toString().toLatin1()), "PNG");
+        QCOMPARE(shot.size(), client);
+        // The picture from its top row down, the date field above it.
+        const int top = picture.top();
+        QCOMPARE(boundsOfNot(shot, QRect(0, top, client.width(), client.height() - top), navy),
+                 picture);
+        QCOMPARE(boundsOfNot(shot, QRect(0, 0, client.width(), top), navy), field);
     }
 
     void pictureFillsItsFrameWithNavyAround()
@@ -249,5 +296,33 @@ private:
     Program *m_program = nullptr;
 };
 
-XSESSION_TEST_MAIN(TestProgram, 96)
+// The running program's figures on this display, for a row of scaledAndPlacedAsDesigned(): its
+// outer top-left corner with its client size, and where the window is wholly on the screen, what
+// its client area shows.
+QJsonObject figuresOfTheProgram()
+{
+    Program program;
+    if (!program.start())
+        return {};
+    const QRect client = program.clientGeometry();
+    QJsonObject figures{
+        {QStringLiteral("window"), toJson(QRect(program.outerTopLeft(), client.size()))}};
+    const bool onScreen = QGuiApplication::primaryScreen()->geometry().contains(client);
+    figures[QStringLiteral("onScreen")] = onScreen;
+    if (!onScreen)
+        return figures;
+    // The picture is decoded at its first paint; wait until it shows.
+    QImage shot;
+    pollUntil([&] {
+        shot = grabScreen().copy(client);
+        return shot.pixelColor(client.width() / 2, client.height() / 2) != navy;
+    });
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    shot.save(&png, "PNG");
+    figures[QStringLiteral("shot")] = QString::fromLatin1(png.data().toBase64());
+    return figures;
+}
+
+XSESSION_TEST_MAIN_MEASURING(TestProgram, figuresOfTheProgram, 96)
 #include "tst_program.moc"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// On a screen too small for it, the window keeps its place and size, partly off the screen.
+// On a screen too small for the window, which keeps its place and size partly off the screen
+// (tst_program checks that), its tooltip box is moved to fit the screen.
 #include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
@@ -16,14 +17,6 @@ class TestSmallScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void notMovedToFit()
-    {
-        Program program;
-        QVERIFY(program.start());
-        QCOMPARE(program.outerTopLeft(), QPoint(425, 250));
-        QCOMPARE(program.clientGeometry().size(), QSize(204, 188));
-    }
-
     // The picture runs off the screen's right and bottom edges here, so a tooltip box near them is
     // moved left or up to fit, which can put it under the pointer. It must still show, for as long
     // as anywhere else.

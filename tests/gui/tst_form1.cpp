@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The main window in this process, on a private X server with openbox, at 96 pixels per inch.
+// The main window in this process, on a private X server with openbox, at 96 pixels per inch, and
+// its figures at other densities.
 #include "app/Unit1.h"
 #include "calendar/DateTimePicker.h"
 #include "picture/ImageControl.h"
 #include "picture/ToolTipController.h"
 #include "picture/ToolTipWindow.h"
+#include "platform/Fonts.h"
 #include "platform/Timer.h"
+#include "tests/support/OwnDisplay.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,14 +37,53 @@ private slots:
         delete m_form;
     }
 
-    void designAtNinetySixDpi()
+    // Everything but the screen position scales with the height of "0" in the window font: 13
+    // pixels at 96 pixels per inch, 16 at 120.
+    void scaledAsDesigned_data()
     {
-        QCOMPARE(m_form->size(), QSize(204, 188));
-        QCOMPARE(m_form->pos(), QPoint(425, 250));
-        QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
-        QCOMPARE(m_form->DateTimePicker1->geometry(), QRect(3, 6, 198, 21));
-        QCOMPARE(m_form->font().pixelSize(), 11);
-        QCOMPARE(QFontMetrics(m_form->font()).height(), 13);
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("picture");
+        QTest::addColumn<QRect>("field");
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<int>("lineHeight");
+        QTest::addColumn<int>("fieldFontPixels");
+        QTest::newRow("96 dpi") << 96 << QSize(204, 188) << QRect(7, 27, 189, 152)
+                                << QRect(3, 6, 198, 21) << 11 << 13 << 11;
+        // MulDiv(-11, 120, 96) = -14 for the window; the field's 7 points scale through whole
+        // points to 9, height -15, not -14. Its height follows that font instead of being
+        // stretched: eight borders and the line height, in the family the program chooses here.
+        QTest::newRow("120 dpi") << 120 << QSize(251, 231) << QRect(9, 33, 232, 187)
+                                 << QRect(4, 7, 243,
+                                          8
+                                              + QFontMetrics(platform::fontOfHeight(
+                                                                 platform::windowFontFamily(), -15))
+                                                    .height())
+                                 << 14 << 16 << 15;
+    }
+    void scaledAsDesigned()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QSize, size);
+        QFETCH(QRect, picture);
+        QFETCH(QRect, field);
+        QFETCH(int, fontPixels);
+        QFETCH(int, lineHeight);
+        QFETCH(int, fieldFontPixels);
+        const QJsonObject figures = testsupport::measuredOnOwnDisplay(dpi, QSize(1280, 1024));
+        QVERIFY2(!figures.isEmpty(), "the window was not measured on a display of its own");
+        QCOMPARE(figures[u"dpi"].toInt(), dpi);
+        QCOMPARE(testsupport::rectFromJson(figures[u"window"]),
+                 QRect(QPoint(425, 250), size)); // the place is never scaled
+        QCOMPARE(testsupport::rectFromJson(figures[u"picture"]), picture);
+        QCOMPARE(testsupport::rectFromJson(figures[u"field"]), field);
+        QCOMPARE(figures[u"fontPixels"].toInt(), fontPixels);
+        QCOMPARE(figures[u"lineHeight"].toInt(), lineHeight);
+        QCOMPARE(figures[u"fieldFontPixels"].toInt(), fieldFontPixels);
+    }
+
+    void designColoursAndTexts()
+    {
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0, 0, 128));
         QVERIFY(m_form->windowTitle().isEmpty());
         QVERIFY(m_form->toolTip().isEmpty());
@@ -188,5 +231,20 @@ private:
     QSignalSpy *m_activations = nullptr;
 };
 
-XSESSION_TEST_MAIN(TestForm1, 96)
+// The window's figures on this display, for a row of scaledAsDesigned().
+QJsonObject figuresOfTheWindow()
+{
+    TForm1 form;
+    return {
+        {QStringLiteral("dpi"), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY())},
+        {QStringLiteral("window"), testsupport::toJson(form.geometry())},
+        {QStringLiteral("picture"), testsupport::toJson(form.Image1->geometry())},
+        {QStringLiteral("field"), testsupport::toJson(form.DateTimePicker1->geometry())},
+        {QStringLiteral("fontPixels"), form.font().pixelSize()},
+        {QStringLiteral("lineHeight"), QFontMetrics(form.font()).height()},
+        {QStringLiteral("fieldFontPixels"), form.DateTimePicker1->font().pixelSize()},
+    };
+}
+
+XSESSION_TEST_MAIN_MEASURING(TestForm1, figuresOfTheWindow, 96)
 #include "tst_form1.moc"

@@ -43,7 +43,7 @@ private slots:
     {
         m_program = new Program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         QVERIFY(m_program->start());
-        QVERIFY(pollUntil([&] { return m_program->title().trimmed().size() > 0; }));
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->title().trimmed().size() > 0, 5000);
     }
     void cleanupTestCase() { delete m_program; }
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY2(time.match(m_program->title()).hasMatch(), qPrintable(m_program->title()));
         // And it ticks.
         const QString first = m_program->title();
-        QVERIFY(pollUntil([&] { return m_program->title() != first; }, 2500));
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->title() != first, 2500);
     }
 
     void taskBarEntryAndIcon()
@@ -258,7 +258,7 @@ private slots:
         m_program->xdotool({QStringLiteral("windowsize"), m_program->window(),
                             QStringLiteral("400"), QStringLiteral("300")});
         QTest::qWait(200);
-        QVERIFY(pollUntil([&] { return m_program->clientGeometry().size() == QSize(204, 188); }));
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().size() == QSize(204, 188), 5000);
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
     }
 
@@ -268,7 +268,7 @@ private slots:
         run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
              m_program->window(), QStringLiteral("-b"),
              QStringLiteral("add,maximized_vert,maximized_horz")});
-        QVERIFY(pollUntil([&] { return m_program->clientGeometry().width() > 600; }));
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().width() > 600, 5000);
         run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
              m_program->window(), QStringLiteral("-b"),
              QStringLiteral("remove,maximized_vert,maximized_horz")});
@@ -287,9 +287,9 @@ private slots:
         m_program->xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program->window()});
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Up")});
-        QVERIFY(pollUntil([&] { return grabScreen().copy(field) != before; }));
+        QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) != before, 5000);
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Down")});
-        QVERIFY(pollUntil([&] { return grabScreen().copy(field) == before; }));
+        QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) == before, 5000);
     }
 
 private:

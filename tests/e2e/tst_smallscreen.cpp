@@ -43,7 +43,7 @@ private slots:
         moveTo(program, pointer);
         QElapsedTimer rested;
         rested.start();
-        QVERIFY(pollUntil([&] { return !hint(program).isEmpty(); }, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(!hint(program).isEmpty(), 3000);
         QVERIFY2(rested.elapsed() >= 450, qPrintable(QString::number(rested.elapsed())));
         const QRect box = Program::windowGeometry(hint(program));
         QVERIFY2(screen.contains(box), "moved to fit the screen");
@@ -51,7 +51,7 @@ private slots:
         // It stays for its time, then hides itself.
         QElapsedTimer shown;
         shown.start();
-        QVERIFY(pollUntil([&] { return hint(program).isEmpty(); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(hint(program).isEmpty(), 5000);
         QVERIFY2(shown.elapsed() > 2000, qPrintable(QString::number(shown.elapsed())));
     }
 

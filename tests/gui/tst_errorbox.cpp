@@ -17,8 +17,6 @@
 
 #include <stdexcept>
 
-using testsupport::pollUntil;
-
 namespace {
 
 QMessageBox *openBox()
@@ -88,16 +86,16 @@ private slots:
             closed = true;
         });
         reader.start(10);
-        QVERIFY(pollUntil([&] { return closed; }, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 10000);
         QCOMPARE(text, shown);
         QCOMPARE(title, platform::applicationTitle());
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
         QCOMPARE(modality, Qt::ApplicationModal);
-        QVERIFY(pollUntil([] { return openBox() == nullptr; }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(openBox() == nullptr, 5000);
         // Afterwards the program goes on.
         const int after = ticks;
-        QVERIFY(pollUntil([&] { return ticks > after + 2; }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(ticks > after + 2, 5000);
     }
 
     void windowHandlerException()
@@ -117,9 +115,9 @@ private slots:
         });
         reader.start(10);
         form.show();
-        QVERIFY(pollUntil([&] { return !text.isEmpty(); }, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
         QCOMPARE(text, QStringLiteral("Activation failed."));
-        QVERIFY(pollUntil([] { return openBox() == nullptr; }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(openBox() == nullptr, 5000);
         QVERIFY(form.isVisible());
     }
 
@@ -165,7 +163,7 @@ private slots:
             }
         });
         closer.start(10);
-        QVERIFY(pollUntil([&] { return ticks >= 5 || boxOpened; }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 5 || boxOpened, 5000);
         QVERIFY2(!boxOpened, qPrintable(QStringLiteral("a box was shown: ") + shown));
     }
 };

@@ -19,8 +19,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using testsupport::pollUntil;
-
 class TestForm1 : public QObject
 {
     Q_OBJECT
@@ -119,7 +117,7 @@ private slots:
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         m_form->showMinimized();
-        QVERIFY(pollUntil([&] { return !m_form->isActiveWindow(); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isActiveWindow(), 5000);
         m_form->showNormal();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
@@ -147,13 +145,13 @@ private slots:
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         m_form->showMaximized();
-        QVERIFY(pollUntil([&] { return m_form->width() > 600 && m_form->height() > 600; }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->width() > 600 && m_form->height() > 600, 5000);
         QTest::qWait(100); // the fixed-size check runs after the resize; it must leave this alone
         QVERIFY(m_form->width() > 600);
         QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
         QCOMPARE(m_form->DateTimePicker1->geometry(), QRect(3, 6, 198, 21));
         m_form->showNormal();
-        QVERIFY(pollUntil([&] { return m_form->size() == QSize(204, 188); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->size() == QSize(204, 188), 5000);
     }
 
     void pictureIsDecodedOnceAtTheFirstPaint()
@@ -161,7 +159,7 @@ private slots:
         QVERIFY(m_form->Image1->decodedImage().isNull());
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        QVERIFY(pollUntil([&] { return !m_form->Image1->decodedImage().isNull(); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Image1->decodedImage().isNull(), 5000);
         QCOMPARE(m_form->Image1->decodedImage().size(), QSize(217, 200));
         const qint64 decoded = m_form->Image1->decodedImage().cacheKey();
         m_form->Image1->repaint();
@@ -175,7 +173,7 @@ private slots:
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         m_form->resize(300, 300);
-        QVERIFY(pollUntil([&] { return m_form->size() == QSize(204, 188); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->size() == QSize(204, 188), 5000);
         QTest::qWait(100);
         QCOMPARE(m_form->size(), QSize(204, 188));
     }

@@ -43,7 +43,7 @@ QProcessEnvironment environment(const QList<QPair<QString, QString>> &settings)
 bool ticks(const Program &program)
 {
     const QString before = program.title();
-    return pollUntil([&] { return program.title() != before; }, 2500);
+    return QTest::qWaitFor([&] { return program.title() != before; }, 2500);
 }
 
 QString userLocaleConf()
@@ -247,11 +247,10 @@ private slots:
         program.setProcessEnvironment(settings);
         program.start(Program::path());
         QVERIFY(program.waitForStarted());
-        QVERIFY(pollUntil([&] {
-            return run({QStringLiteral("xwininfo"), QStringLiteral("-display"), display,
-                        QStringLiteral("-root"), QStringLiteral("-tree")})
-                .contains(QStringLiteral("Project1"));
-        }));
+        QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("xwininfo"), QStringLiteral("-display"),
+                                      display, QStringLiteral("-root"), QStringLiteral("-tree")})
+                                     .contains(QStringLiteral("Project1")),
+                                 5000);
         ::kill(server, SIGKILL);
         ::waitpid(server, nullptr, 0);
         QElapsedTimer ended;

@@ -53,12 +53,14 @@ QRect openCalendar(const Program &program)
     const QRect field = fieldOf(program);
     const QRect below(field.left() - 100, field.bottom(), 500, 400);
     // The field painted, so that the picture before is the window as it stays.
-    pollUntil([&] { return grabScreen().pixelColor(field.center()) != QColor(0, 0, 128); });
+    if (!QTest::qWaitFor(
+            [&] { return grabScreen().pixelColor(field.center()) != QColor(0, 0, 128); }))
+        return {};
     QTest::qWait(200);
     const QImage before = grabScreen().copy(below);
     program.xdotool({QStringLiteral("key"), QStringLiteral("F4")});
     QImage after;
-    if (!pollUntil([&] {
+    if (!QTest::qWaitFor([&] {
             after = grabScreen().copy(below);
             return changedBetween(before, after).height() > 100;
         }))
@@ -121,13 +123,13 @@ private slots:
         program.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
         const QRect field = fieldOf(program);
-        QVERIFY(pollUntil(
-            [&] { return grabScreen().pixelColor(field.center()) != QColor(0, 0, 128); }));
+        QTRY_VERIFY_WITH_TIMEOUT(grabScreen().pixelColor(field.center()) != QColor(0, 0, 128),
+                                 5000);
         QTest::qWait(200);
         const QImage start = grabScreen().copy(field);
         keys(program, stepped);
         QImage reached;
-        QVERIFY(pollUntil([&] {
+        QVERIFY(QTest::qWaitFor([&] {
             reached = grabScreen().copy(field);
             return reached != start;
         }));
@@ -137,7 +139,7 @@ private slots:
         QTest::qWait(200);
         keys(program, typed);
         // The same text, with the same part selected, as the steps gave.
-        QVERIFY(pollUntil([&] { return grabScreen().copy(field) == reached; }, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) == reached, 3000);
     }
 
     void calendarReadsUnderADarkScheme()

@@ -40,7 +40,7 @@ private slots:
         QVERIFY2(client.width() > 600 && client.width() <= 1280 && client.height() <= 1024,
                  qPrintable(QStringLiteral("%1 x %2").arg(client.width()).arg(client.height())));
         const QString before = program.title();
-        QVERIFY(pollUntil([&] { return program.title() != before; }, 2500));
+        QTRY_VERIFY_WITH_TIMEOUT(program.title() != before, 2500);
     }
 };
 

@@ -72,7 +72,7 @@ private slots:
         // The window with the ticking title, found from outside.
         qputenv("DISPLAY", display.toLatin1());
         QString window;
-        QVERIFY(pollUntil([&] {
+        QVERIFY(QTest::qWaitFor([&] {
             window = run({QStringLiteral("xdotool"), QStringLiteral("search"),
                           QStringLiteral("--name"), QStringLiteral("^ {15}[^ ]")})
                          .section(u'\n', 0, 0);
@@ -87,7 +87,7 @@ private slots:
                         QStringLiteral("-id"), window, QStringLiteral("WM_NAME")});
         };
         const QString before = title();
-        QVERIFY(pollUntil([&] { return title() != before; }, 2500));
+        QTRY_VERIFY_WITH_TIMEOUT(title() != before, 2500);
         QCOMPARE(program.state(), QProcess::Running);
         program.kill();
         program.waitForFinished();

@@ -39,14 +39,13 @@ private slots:
     {
         Program program({QStringLiteral("-maximized")});
         QVERIFY(program.start());
-        QVERIFY(pollUntil([&] {
-            return program.property(QStringLiteral("_NET_WM_STATE"))
-                .contains(QStringLiteral("MAXIMIZED_HORZ"));
-        }));
-        QVERIFY(pollUntil([&] { return program.clientGeometry().width() > 600; }));
+        QTRY_VERIFY_WITH_TIMEOUT(program.property(QStringLiteral("_NET_WM_STATE"))
+                                     .contains(QStringLiteral("MAXIMIZED_HORZ")),
+                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(program.clientGeometry().width() > 600, 5000);
         const QRect client = program.clientGeometry();
         QImage shot;
-        QVERIFY(pollUntil([&] {
+        QVERIFY(QTest::qWaitFor([&] {
             shot = grabScreen().copy(client);
             return shot.pixelColor(100, 100) != navy;
         }));
@@ -63,7 +62,7 @@ private slots:
         QVERIFY(
             program.property(QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("HIDDEN")));
         // The timer writes the title before the window is ever activated.
-        QVERIFY(pollUntil([&] { return program.title().startsWith(QString(15, u' ')); }));
+        QTRY_VERIFY_WITH_TIMEOUT(program.title().startsWith(QString(15, u' ')), 5000);
         // openbox names an iconic window active when it is the only one; the input focus tells.
         const QString focus
             = run({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).trimmed();
@@ -75,22 +74,21 @@ private slots:
         // Restored by the user: shown normally, at its place, with the focus in the date field.
         program.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
-        QVERIFY(pollUntil([&] { return program.wmState() == QStringLiteral("Normal"); }));
+        QTRY_VERIFY_WITH_TIMEOUT(program.wmState() == QStringLiteral("Normal"), 5000);
         // openbox animates the restore; the window ends at its place.
-        QVERIFY(pollUntil([&] { return program.outerTopLeft() == QPoint(425, 250); }));
+        QTRY_VERIFY_WITH_TIMEOUT(program.outerTopLeft() == QPoint(425, 250), 5000);
         QCOMPARE(program.clientGeometry().size(), QSize(204, 188));
         const QRect client = program.clientGeometry();
         const QRect field(client.left() + 3, client.top() + 6, 198, 21);
         QImage before;
-        QVERIFY(pollUntil([&] {
+        QVERIFY(QTest::qWaitFor([&] {
             before = grabScreen().copy(field);
             return before.pixelColor(100, 10) != navy;
         }));
         QTest::qWait(100);
         before = grabScreen().copy(field);
         program.xdotool({QStringLiteral("key"), QStringLiteral("Up")});
-        QTest::qWait(300);
-        QVERIFY(pollUntil([&] { return grabScreen().copy(field) != before; }));
+        QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) != before, 5000);
     }
 
     void closingEndsWithStatusZero_data()

@@ -224,8 +224,8 @@ private:
     static bool stays(const Program &program, const QString &pattern)
     {
         const QRegularExpression expression(pattern);
-        return !pollUntil([&] { return !expression.match(program.title()).hasMatch(); },
-                          followMs + 300);
+        return !QTest::qWaitFor([&] { return !expression.match(program.title()).hasMatch(); },
+                                followMs + 300);
     }
 
     PrivateBus m_bus;

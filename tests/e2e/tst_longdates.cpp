@@ -180,7 +180,7 @@ private slots:
         QString report;
         // Whole: the text is as wide as it is in the font, or narrowed evenly, and its first and
         // last words are whole, narrowed alike; clear of the edit area's ends.
-        const bool whole = pollUntil(
+        const bool whole = QTest::qWaitFor(
             [&] {
                 shown = readField(grabScreen().copy(program.clientGeometry()), fieldPlace, wordGap);
                 const int width = inkWidth(shown.words);

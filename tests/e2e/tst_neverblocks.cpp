@@ -41,7 +41,7 @@ QProcessEnvironment cEnvironment()
 bool ticks(const Program &program)
 {
     const QString before = program.title();
-    return pollUntil([&] { return program.title() != before; }, 2500);
+    return QTest::qWaitFor([&] { return program.title() != before; }, 2500);
 }
 
 QString userLocaleConf()

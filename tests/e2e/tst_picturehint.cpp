@@ -38,7 +38,7 @@ private slots:
         moveTo(pointer);
         QElapsedTimer rested;
         rested.start();
-        QVERIFY(pollUntil([&] { return !hint().isEmpty(); }, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(!hint().isEmpty(), 3000);
         const qint64 shownAfter = rested.elapsed();
         QVERIFY2(shownAfter >= 450, qPrintable(QString::number(shownAfter)));
 
@@ -63,7 +63,7 @@ private slots:
 
         QElapsedTimer shown;
         shown.start();
-        QVERIFY(pollUntil([&] { return hint().isEmpty(); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(hint().isEmpty(), 5000);
         QVERIFY2(shown.elapsed() > 1800, qPrintable(QString::number(shown.elapsed())));
 
         // Moving within the picture does not bring it back ...
@@ -73,9 +73,9 @@ private slots:
         // ... a click does, after a movement and the wait.
         m_program.xdotool({QStringLiteral("click"), QStringLiteral("1")});
         moveTo(pointer + QPoint(31, 11));
-        QVERIFY(pollUntil([&] { return !hint().isEmpty(); }, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(!hint().isEmpty(), 3000);
         moveTo(m_client.topLeft() + QPoint(2, 100)); // onto the navy background
-        QVERIFY(pollUntil([&] { return hint().isEmpty(); }, 1000));
+        QTRY_VERIFY_WITH_TIMEOUT(hint().isEmpty(), 1000);
     }
 
     void noHintOverTheDateFieldOrTheBackground_data()

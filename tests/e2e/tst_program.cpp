@@ -85,6 +85,7 @@ private slots:
         QCOMPARE(figures[u"onScreen"].toBool(), !picture.isNull());
         if (picture.isNull())
             return;
+        QVERIFY2(figures[u"painted"].toBool(), "the picture did not show");
         const QImage shot = QImage::fromData(
             QByteArray::fromBase64(figures[u"shot"].toString().toLatin1()), "PNG");
         QCOMPARE(shot.size(), client);
@@ -100,7 +101,7 @@ private slots:
         const QRect client = m_program->clientGeometry();
         QImage shot;
         // The picture is decoded at its first paint; wait until it shows.
-        QVERIFY(pollUntil([&] {
+        QVERIFY(QTest::qWaitFor([&] {
             shot = grabScreen().copy(client);
             return shot.pixelColor(100, 100) != navy;
         }));
@@ -240,13 +241,13 @@ private slots:
             QTest::qWait(40);
         }
         // openbox is resizing the window.
-        const bool resizing = pollUntil(
+        const bool resizing = QTest::qWaitFor(
             [&] { return m_program->clientGeometry().size() != QSize(204, 188); }, 2000);
         m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        pollUntil([&] {
-            return m_program->clientGeometry().size() == QSize(204, 188)
-                && m_program->outerTopLeft() == QPoint(425, 250);
-        });
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().size() == QSize(204, 188)
+                                     && m_program->outerTopLeft() == QPoint(425, 250),
+                                 5000);
+        // And it stays so.
         QTest::qWait(300);
         QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
@@ -257,6 +258,8 @@ private slots:
     {
         m_program->xdotool({QStringLiteral("windowsize"), m_program->window(),
                             QStringLiteral("400"), QStringLiteral("300")});
+        // The program undoes the size at once, so there is no new size to wait for; the pause lets
+        // the request land before the size is read, so that the check cannot pass before it.
         QTest::qWait(200);
         QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().size() == QSize(204, 188), 5000);
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
@@ -272,10 +275,9 @@ private slots:
         run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
              m_program->window(), QStringLiteral("-b"),
              QStringLiteral("remove,maximized_vert,maximized_horz")});
-        QVERIFY(pollUntil([&] {
-            return m_program->clientGeometry().size() == QSize(204, 188)
-                && m_program->outerTopLeft() == QPoint(425, 250);
-        }));
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().size() == QSize(204, 188)
+                                     && m_program->outerTopLeft() == QPoint(425, 250),
+                                 5000);
     }
 
     void focusIsInTheDateField()
@@ -313,7 +315,7 @@ QJsonObject figuresOfTheProgram()
         return figures;
     // The picture is decoded at its first paint; wait until it shows.
     QImage shot;
-    pollUntil([&] {
+    figures[QStringLiteral("painted")] = QTest::qWaitFor([&] {
         shot = grabScreen().copy(client);
         return shot.pixelColor(client.width() / 2, client.height() / 2) != navy;
     });

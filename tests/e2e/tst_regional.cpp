@@ -190,15 +190,16 @@ private slots:
         // Every title seen from the change on is the one at start or the one expected.
         const QRegularExpression allowed(QStringLiteral("(%1)|(%2)").arg(atStart, expected));
         QString wrong;
+        // The condition never holds, so that it watches for the whole time.
         const auto watchFor = [&](int ms) {
-            pollUntil(
+            static_cast<void>(QTest::qWaitFor(
                 [&] {
                     const QString title = program.title();
                     if (!allowed.match(title).hasMatch() && wrong.isEmpty())
                         wrong = title;
                     return false;
                 },
-                ms);
+                ms));
         };
         if (writing == u"replaced") {
             QSaveFile file(userLocaleConf());
@@ -243,7 +244,7 @@ private slots:
                       QStringLiteral("trace=%file"), QStringLiteral("-o"), log,
                       QStringLiteral("-p"), QString::number(program.pid())});
         QVERIFY2(strace.waitForStarted(), "strace (Debian strace) is needed");
-        if (!pollUntil([&] { return QFile::exists(log); }, 3000))
+        if (!QTest::qWaitFor([&] { return QFile::exists(log); }, 3000))
             QSKIP("cannot trace the program here");
         QTest::qWait(300);
         const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -262,7 +263,8 @@ private slots:
         // Its own file is still followed, and seen being read.
         write("LANG=fi_FI.UTF-8\n");
         QVERIFY2(program.titleMatches(finnish, 1500), qPrintable(program.title()));
-        QVERIFY(pollUntil([&] { return calls.readAll().contains("locale.conf"); }, 1000));
+        // Read as it comes, once: a second reading would find nothing new.
+        QVERIFY(QTest::qWaitFor([&] { return calls.readAll().contains("locale.conf"); }, 1000));
         strace.terminate();
         strace.waitForFinished();
         QFile::remove(userLocaleConf());

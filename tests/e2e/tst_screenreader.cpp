@@ -79,12 +79,13 @@ private:
     QJsonObject application(Program &program, int timeoutMs = 10000)
     {
         QJsonObject tree;
-        pollUntil(
+        // Empty when it did not come in time, which the caller finds.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 tree = m_reader->tree(program.pid());
                 return !tree.value(QStringLiteral("children")).toArray().isEmpty();
             },
-            timeoutMs);
+            timeoutMs));
         return tree;
     }
 
@@ -173,9 +174,9 @@ private slots:
         QString name;
         for (int tick = 0; tick < 3; ++tick) {
             const QString before = m_program->title();
-            QVERIFY(pollUntil([&] { return m_program->title() != before; }, 2000));
+            QTRY_VERIFY_WITH_TIMEOUT(m_program->title() != before, 2000);
             QVERIFY2(
-                pollUntil(
+                QTest::qWaitFor(
                     [&] {
                         title = m_program->title().trimmed();
                         name = member(frame(), "name");
@@ -194,7 +195,7 @@ private slots:
         m_reader->takeEvents();
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Up")});
         QString after;
-        QVERIFY2(pollUntil(
+        QVERIFY2(QTest::qWaitFor(
                      [&] {
                          after = member(dateField(), "text");
                          return after != before;
@@ -205,7 +206,7 @@ private slots:
         // The reader is told, so that it can speak the new value.
         QJsonArray events;
         const QString path = member(field, "path");
-        const bool told = pollUntil(
+        const bool told = QTest::qWaitFor(
             [&] {
                 for (const QJsonValue &event : m_reader->takeEvents()) {
                     events.append(event);
@@ -218,7 +219,7 @@ private slots:
             1000);
         QVERIFY2(told, qPrintable(dump(events)));
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Down")});
-        QVERIFY(pollUntil([&] { return member(dateField(), "text") == before; }, 1000));
+        QTRY_VERIFY_WITH_TIMEOUT(member(dateField(), "text") == before, 1000);
     }
 
     void noChatterOnTheFocusedDateField()

@@ -17,7 +17,7 @@ namespace {
 bool ticks(const Program &program)
 {
     const QString before = program.title();
-    return pollUntil([&] { return program.title() != before; }, 2500);
+    return QTest::qWaitFor([&] { return program.title() != before; }, 2500);
 }
 
 } // namespace
@@ -50,21 +50,20 @@ private slots:
         Program program({}, environment);
         QVERIFY(program.start());
         // Registered, and the first save a new client is asked for is done.
-        QVERIFY(pollUntil([&] { return manager.clientRegistered(); }));
-        QVERIFY(pollUntil([&] { return manager.saveYourselfDoneCount() == 1; }));
+        QTRY_VERIFY_WITH_TIMEOUT(manager.clientRegistered(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.saveYourselfDoneCount() == 1, 5000);
 
         if (open == u"calendar") {
             program.xdotool(
                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
             program.xdotool({QStringLiteral("key"), QStringLiteral("F4")});
-            QVERIFY(pollUntil([&] {
-                return run({QStringLiteral("xdotool"), QStringLiteral("search"),
-                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                            QString::number(program.pid())})
-                           .split(u'\n', Qt::SkipEmptyParts)
-                           .size()
-                    > 1;
-            }));
+            QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                          QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                          QString::number(program.pid())})
+                                             .split(u'\n', Qt::SkipEmptyParts)
+                                             .size()
+                                         > 1,
+                                     5000);
         }
 
         if (event == u"vanish") {
@@ -72,7 +71,7 @@ private slots:
         } else {
             // A shut-down: the program may save and may ask to interact; it saves at once.
             manager.saveYourselfForShutdown();
-            QVERIFY(pollUntil([&] { return manager.saveYourselfDoneCount() == 2; }));
+            QTRY_VERIFY_WITH_TIMEOUT(manager.saveYourselfDoneCount() == 2, 5000);
             QVERIFY(manager.lastSaveSucceeded());
             QCOMPARE(manager.interactRequestCount(), 0);
             if (event == u"die")

@@ -47,7 +47,7 @@ private slots:
                             QStringLiteral("--socket=") + socketName, QStringLiteral("--no-config"),
                             QStringLiteral("--idle-time=0")});
         QVERIFY(m_compositor.waitForStarted());
-        QVERIFY2(pollUntil(
+        QVERIFY2(QTest::qWaitFor(
                      [&] {
                          return QFileInfo(m_runtime.filePath(socketName)).exists()
                              || m_compositor.state() != QProcess::Running;
@@ -98,7 +98,7 @@ private slots:
                     && trace.contains(".attach(wl_buffer@") && titles.size() >= 2)
                 || program.state() != QProcess::Running;
         };
-        QVERIFY2(pollUntil(asked, 10000) && program.state() == QProcess::Running,
+        QVERIFY2(QTest::qWaitFor(asked, 10000) && program.state() == QProcess::Running,
                  trace.right(2000).constData());
         QVERIFY(!trace.contains("xcb"));
 
@@ -170,7 +170,7 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(Program::path(), arguments);
         QVERIFY(program.waitForStarted());
-        QVERIFY(pollUntil([&] { return program.state() == QProcess::NotRunning; }, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 10000);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError())

@@ -137,7 +137,7 @@ private slots:
             QTest::qWait(40);
         }
         // The window manager really is moving or resizing the window.
-        bool changing = pollUntil(
+        bool changing = QTest::qWaitFor(
             [&] {
                 return moves ? m_program->outerTopLeft() != designPlace
                              : m_program->clientGeometry().size() != designSize;
@@ -146,8 +146,8 @@ private slots:
         m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         // An outline resize shows in the window only at the release, until the program undoes it.
         if (!changing && m_wm.outlineResize && !moves)
-            changing
-                = pollUntil([&] { return m_program->clientGeometry().size() != designSize; }, 1000);
+            changing = QTest::qWaitFor(
+                [&] { return m_program->clientGeometry().size() != designSize; }, 1000);
 
         if (moves) {
             QVERIFY2(changing, "the drag moved nothing");
@@ -157,7 +157,7 @@ private slots:
             QCOMPARE(m_program->clientGeometry().size(), designSize);
             // The new place is the one a restore brings back.
             maximize(true);
-            QVERIFY(pollUntil([&] { return maximized(); }));
+            QTRY_VERIFY_WITH_TIMEOUT(maximized(), 5000);
             QTest::qWait(300);
             maximize(false);
             QVERIFY(restoredAt(moved));
@@ -173,8 +173,7 @@ private slots:
     {
         QVERIFY(startProgram());
         maximize(true);
-        QVERIFY(
-            pollUntil([&] { return maximized() && m_program->clientGeometry().width() > 600; }));
+        QTRY_VERIFY_WITH_TIMEOUT(maximized() && m_program->clientGeometry().width() > 600, 5000);
         maximize(false);
         QVERIFY(restoredInPlace());
     }
@@ -182,8 +181,7 @@ private slots:
     void startedMaximizedThenRestored()
     {
         QVERIFY(startProgram({QStringLiteral("-maximized")}, false));
-        QVERIFY(
-            pollUntil([&] { return maximized() && m_program->clientGeometry().width() > 600; }));
+        QTRY_VERIFY_WITH_TIMEOUT(maximized() && m_program->clientGeometry().width() > 600, 5000);
         QTest::qWait(300);
         maximize(false);
         QVERIFY(restoredInPlace());
@@ -195,7 +193,7 @@ private slots:
         QCOMPARE(m_program->wmState(), QStringLiteral("Iconic"));
         m_program->xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program->window()});
-        QVERIFY(pollUntil([&] { return m_program->wmState() == QStringLiteral("Normal"); }));
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->wmState() == QStringLiteral("Normal"), 5000);
         QVERIFY(restoredInPlace());
     }
 
@@ -206,8 +204,8 @@ private:
         if (!m_program->start())
             return false;
         // The window is up once the clock has written its title and the frame is in place.
-        return pollUntil([&] { return !m_program->title().trimmed().isEmpty(); })
-            && (!waitForPlace || pollUntil([&] {
+        return QTest::qWaitFor([&] { return !m_program->title().trimmed().isEmpty(); })
+            && (!waitForPlace || QTest::qWaitFor([&] {
                    return m_program->outerTopLeft() == designPlace
                        && m_program->clientGeometry().size() == designSize;
                }));
@@ -236,7 +234,7 @@ private:
             return !maximized() && m_program->clientGeometry().size() == designSize
                 && m_program->outerTopLeft() == place;
         };
-        if (!pollUntil(inPlace)) {
+        if (!QTest::qWaitFor(inPlace)) {
             qWarning("client at %d,%d, %d x %d; outer corner at %d,%d",
                      m_program->clientGeometry().x(), m_program->clientGeometry().y(),
                      m_program->clientGeometry().width(), m_program->clientGeometry().height(),

@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QTest>
 
-using testsupport::pollUntil;
-
 class TestAccessibility : public QObject
 {
     Q_OBJECT
@@ -57,7 +55,7 @@ private slots:
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
         QString title = form.windowTitle();
         for (int tick = 0; tick < 2; ++tick) {
-            QVERIFY(pollUntil([&] { return form.windowTitle() != title; }, 2500));
+            QTRY_VERIFY_WITH_TIMEOUT(form.windowTitle() != title, 2500);
             title = form.windowTitle();
             QVERIFY(title.startsWith(QStringLiteral("               ")));
             QCOMPARE(window->text(QAccessible::Name), title.trimmed());

@@ -15,7 +15,6 @@
 #include <QTest>
 
 using namespace platform::datetimevalue;
-using testsupport::pollUntil;
 
 class TestDateField : public QObject
 {
@@ -258,7 +257,7 @@ private slots:
         QTest::keyClick(m_field, Qt::Key_F4);
         QCalendarWidget *calendar = m_field->calendar();
         QWidget *popup = calendar->window();
-        QVERIFY(pollUntil([&] { return popup->isVisible(); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
         // Its top edge lies on the field's bottom edge, as the toolkit's drop-downs do.
         const QPoint fieldBottomLeft = m_field->mapToGlobal(QPoint(0, m_field->height() - 1));
         QCOMPARE(popup->geometry().left(), fieldBottomLeft.x());
@@ -266,7 +265,7 @@ private slots:
 
         calendar->setSelectedDate(QDate(2000, 7, 20));
         emit calendar->activated(QDate(2000, 7, 20));
-        QVERIFY(pollUntil([&] { return !popup->isVisible(); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);
         QCOMPARE(dateOf(m_field->value()), QDate(2000, 7, 20));
         QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
         QCOMPARE(m_field->text(), QStringLiteral("Thursday, July 20, 2000"));
@@ -353,7 +352,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QTest::keyClick(m_field, Qt::Key_F4);
         QCalendarWidget *calendar = m_field->calendar();
-        QVERIFY(pollUntil([&] { return calendar->window()->isVisible(); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(calendar->window()->isVisible(), 5000);
         calendar->setCurrentPage(page.year(), page.month());
         const QModelIndex cell = cellOf(calendar, day);
         QVERIFY(cell.isValid());

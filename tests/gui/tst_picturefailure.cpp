@@ -105,12 +105,12 @@ private slots:
         image->setJpeg(builtInPicture());
         Window window(image);
         window.show();
-        QVERIFY(pollUntil([&] { return m_boxes == 1; }, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_boxes == 1, 10000);
         QCOMPARE(m_texts, QStringList{QStringLiteral("Insufficient memory.")});
-        QVERIFY(pollUntil([] { return openBox() == nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(openBox() == nullptr, 5000);
         // The picture's pink ground, without a resize or any other cause to paint.
         const QPoint corner = window.mapToGlobal(frame.topLeft() + QPoint(1, 1));
-        QVERIFY2(pollUntil(
+        QVERIFY2(QTest::qWaitFor(
                      [&] {
                          const QColor c = grabScreen().pixelColor(corner);
                          return qAbs(c.red() - 145) < 10 && qAbs(c.green() - 56) < 10;
@@ -127,8 +127,8 @@ private slots:
         image->setJpeg(builtInPicture().left(5000));
         Window window(image);
         window.show();
-        QVERIFY(pollUntil([&] { return m_boxes == 1; }, 10000));
-        QVERIFY(pollUntil([] { return openBox() == nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(m_boxes == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(openBox() == nullptr, 5000);
         // Decoded once only: painting again, as after any expose, neither decodes again nor
         // brings the box back.
         for (int i = 0; i < 3; ++i) {

@@ -41,8 +41,8 @@ class TestSessionErrorBox : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(pollUntil([] { return manager->clientRegistered(); }));
-        QVERIFY(pollUntil([] { return manager->saveYourselfDoneCount() >= 1; }));
+        QTRY_VERIFY_WITH_TIMEOUT(manager->clientRegistered(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager->saveYourselfDoneCount() >= 1, 5000);
     }
 
     // Die last: it ends the session.

@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QTest>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -91,8 +92,8 @@ bool AccessibilityBus::turnScreenReaderOn()
         m_problem = QStringLiteral("the private session bus takes no connection");
         return false;
     }
-    if (!pollUntil([&] { return bus.interface()->isServiceRegistered(statusService).value(); },
-                   5000)) {
+    if (!QTest::qWaitFor(
+            [&] { return bus.interface()->isServiceRegistered(statusService).value(); }, 5000)) {
         m_problem = QStringLiteral("at-spi-bus-launcher did not come onto the session bus");
         return false;
     }

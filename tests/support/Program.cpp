@@ -3,24 +3,11 @@
 
 #include "Processes.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QThread>
+#include <QTest>
 
 namespace testsupport {
-
-bool pollUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 Program::Program(const QStringList &arguments, const QProcessEnvironment &environment)
 {
@@ -86,7 +73,7 @@ QString Program::title() const
 bool Program::titleMatches(const QString &pattern, int timeoutMs) const
 {
     const QRegularExpression expression(pattern);
-    return pollUntil([&] { return expression.match(title()).hasMatch(); }, timeoutMs);
+    return QTest::qWaitFor([&] { return expression.match(title()).hasMatch(); }, timeoutMs);
 }
 
 QString Program::wmState() const

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace testsupport {
 
 // The program as a person meets it: started as a separate process on the test's display, and read
@@ -58,8 +56,5 @@ private:
     QProcess m_process;
     QString m_window;
 };
-
-// Polls the condition, letting this process's events run, until it holds or the time is up.
-bool pollUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
 } // namespace testsupport

@@ -21,8 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using testsupport::pollUntil;
-
 class TestEventLoop : public QObject
 {
     Q_OBJECT
@@ -49,9 +47,9 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
         file.write("LC_TIME=de_DE.UTF-8\n");
         file.close();
-        QVERIFY(pollUntil([&] { return fileChanged.count() > 0; }));
+        QTRY_VERIFY_WITH_TIMEOUT(fileChanged.count() > 0, 5000);
         QFile::remove(path);
-        QVERIFY(pollUntil([&] { return directoryChanged.count() > 0; }));
+        QTRY_VERIFY_WITH_TIMEOUT(directoryChanged.count() > 0, 5000);
     }
 
     void dbusCallsAndSignalsArrive()
@@ -64,7 +62,7 @@ private slots:
                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
                       QStringLiteral("--print-address")});
         QVERIFY(daemon.waitForStarted());
-        QVERIFY(pollUntil([&] { return daemon.canReadLine(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 5000);
         const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
         {
             QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("own"));
@@ -80,12 +78,12 @@ private slots:
                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"))));
             QSignalSpy finished(&call, &QDBusPendingCallWatcher::finished);
-            QVERIFY(pollUntil([&] { return finished.count() > 0; }));
+            QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 5000);
             QDBusPendingReply<QStringList> names = call;
             QVERIFY(names.isValid());
             QVERIFY(names.value().contains(QStringLiteral("org.freedesktop.DBus")));
             QVERIFY(bus.registerService(QStringLiteral("org.project1.EventLoopTest")));
-            QVERIFY(pollUntil([&] {
+            QVERIFY(QTest::qWaitFor([&] {
                 for (const QList<QVariant> &arguments : acquired)
                     if (arguments.at(0) == QStringLiteral("org.project1.EventLoopTest"))
                         return true;

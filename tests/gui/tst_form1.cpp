@@ -182,7 +182,7 @@ private slots:
     {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        QVERIFY(pollUntil([&] { return !m_form->Image1->decodedImage().isNull(); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Image1->decodedImage().isNull(), 5000);
         m_form->repaint();
         // The toolkit's pool names its threads so.
         QStringList pooled;

@@ -13,7 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 
-using testsupport::pollUntil;
 using testsupport::run;
 
 namespace {
@@ -65,13 +64,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         platform::setWindowTitle(window, title);
         QCOMPARE(window.windowTitle(), title);
-        QVERIFY2(pollUntil([&] { return xproperty(window, "_NET_WM_NAME") == netWmName; }),
-                 qPrintable(xproperty(window, "_NET_WM_NAME")));
+        QTRY_VERIFY2_WITH_TIMEOUT(xproperty(window, "_NET_WM_NAME") == netWmName,
+                                  qPrintable(xproperty(window, "_NET_WM_NAME")), 5000);
         if (!wmName.isEmpty())
-            QVERIFY2(pollUntil([&] { return xproperty(window, "WM_NAME") == wmName; }),
-                     qPrintable(xproperty(window, "WM_NAME")));
+            QTRY_VERIFY2_WITH_TIMEOUT(xproperty(window, "WM_NAME") == wmName,
+                                      qPrintable(xproperty(window, "WM_NAME")), 5000);
         else
-            QVERIFY(pollUntil([&] { return xproperty(window, "WM_NAME").startsWith("WM_NAME("); }));
+            QTRY_VERIFY_WITH_TIMEOUT(xproperty(window, "WM_NAME").startsWith("WM_NAME("), 5000);
     }
 
     void titleThatChangesAllocatesLittle()
@@ -92,10 +91,10 @@ private slots:
         QVERIFY(changed);
         QVERIFY2(allocated <= 2, qPrintable(QString::number(allocated)));
         QCOMPARE(window.windowTitle(), QStringLiteral("               9:05:05 pm"));
-        QVERIFY(pollUntil([&] {
-            return xproperty(window, "_NET_WM_NAME")
-                == QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"               9:05:05 pm\"");
-        }));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            xproperty(window, "_NET_WM_NAME")
+                == QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"               9:05:05 pm\""),
+            5000);
     }
 };
 

@@ -13,7 +13,7 @@
 #include "platform/Startup.h"
 #include "platform/TerminationSignals.h"
 #include "platform/X11.h"
-#include "titleclock/FormatSettings.h"
+#include "clock/FormatSettings.h"
 
 #include <QIcon>
 

@@ -8,7 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Icons.h"
 #include "platform/Timer.h"
-#include "titleclock/FormatSettings.h"
+#include "clock/FormatSettings.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "titleclock/TitleClock.h"
+#include "clock/TitleClock.h"
 
 namespace calendar {
 class DateTimePicker;

@@ -2,8 +2,8 @@
 // From a locale's time pattern and designators, or a locale name, to the rendered title: whatever
 // the input, the title is the fifteen spaces and a time, and nothing crashes.
 #include "platform/LocaleNames.h"
-#include "titleclock/TimeFormatSettings.h"
-#include "titleclock/TitleClock.h"
+#include "clock/TimeFormatSettings.h"
+#include "clock/TitleClock.h"
 
 #include <QApplication>
 #include <QList>

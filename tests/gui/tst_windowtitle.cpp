@@ -6,7 +6,7 @@
 #include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
-#include "titleclock/TitleClock.h"
+#include "clock/TitleClock.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/LocaleNames.h"
-#include "titleclock/TimeFormatSettings.h"
-#include "titleclock/TimeRendering.h"
-#include "titleclock/TitleClock.h"
+#include "clock/TimeFormatSettings.h"
+#include "clock/TimeRendering.h"
+#include "clock/TitleClock.h"
 
 #include <QTest>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // Writing the title: only when it changes, without allocating when it does not, and on a tick only
 // when the wall clock's second or the settings have changed.
 #include "tests/support/AllocationCounter.h"
-#include "titleclock/TitleClock.h"
+#include "clock/TitleClock.h"
 
 #include <QApplication>
 #include <QTest>

@@ -46,6 +46,28 @@ bool ticks(const Program &program)
     return QTest::qWaitFor([&] { return program.title() != before; }, 2500);
 }
 
+// The threads of a process and where each waits, with their stacks where gdb is installed.
+QString whereStuck(qint64 pid)
+{
+    QString report = QStringLiteral("still running:");
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile wchan(tasks.filePath(task + QStringLiteral("/wchan")));
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (wchan.open(QIODevice::ReadOnly) && comm.open(QIODevice::ReadOnly))
+            report += QStringLiteral(" %1 %2 in %3;")
+                          .arg(task, QString::fromLocal8Bit(comm.readAll().trimmed()),
+                               QString::fromLocal8Bit(wchan.readAll()));
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        report += u'\n'
+            + run({QStringLiteral("gdb"), QStringLiteral("-batch"), QStringLiteral("-p"),
+                   QString::number(pid), QStringLiteral("-ex"),
+                   QStringLiteral("thread apply all bt")},
+                  20000);
+    return report;
+}
+
 QString userLocaleConf()
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
@@ -255,7 +277,8 @@ private slots:
         ::waitpid(server, nullptr, 0);
         QElapsedTimer ended;
         ended.start();
-        QVERIFY(program.waitForFinished(3000));
+        // Where a program that outlives its display is stuck, for the report.
+        QVERIFY2(program.waitForFinished(3000), qPrintable(whereStuck(program.processId())));
         // No abort, no core dump.
         QVERIFY2(program.exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("signal %1: %2")

@@ -56,32 +56,21 @@ class Display:
     program's window is focused, as on a desktop, so that what a focused window costs shows."""
 
     def __enter__(self):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-nolisten", "tcp",
-                                        "-dpi", "96", "-screen", "0", "1280x1024x24"],
-                                       pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            self.number = int(pipe.readline().strip())
-        self.name = f":{self.number}"
+        # The tests' own launcher: it names the display once openbox manages new windows.
+        self.session = subprocess.Popen([os.path.join(BUILD, "tests", "support", "xsession")],
+                                        stdout=subprocess.PIPE, text=True, env=ENV)
+        self.name = self.session.stdout.readline().strip()
+        if not self.name:
+            self.session.wait()
+            raise RuntimeError("the private display did not start")
+        self.number = int(self.name.lstrip(":"))
         self.env = dict(ENV, DISPLAY=self.name)
-        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(500):
-            listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env,
-                                    capture_output=True, text=True).stdout
-            if "window id" in listed:
-                break
-            time.sleep(0.01)
-        # openbox lists no clients a moment before it manages new windows: a window mapped in that
-        # moment stays unmanaged.
-        time.sleep(0.3)
         return self
 
     def __exit__(self, *args):
-        for process in (self.manager, self.server):
-            process.terminate()
-            process.wait()
+        self.session.terminate()
+        self.session.wait()
+        self.session.stdout.close()
 
 
 def tasks(pid):

@@ -13,7 +13,7 @@ namespace testsupport {
 // A private X server (Xvfb) with a real window manager (openbox unless the test picks another) for
 // one test program, at the density the test picks. It sets DISPLAY for this process and every
 // program it starts, and gives them a configuration folder of their own. Everything it started ends
-// with it.
+// with it. The xsession command offers the same session to scripts.
 class XSession
 {
 public:

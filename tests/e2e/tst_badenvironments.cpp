@@ -29,14 +29,13 @@ const QString anyTime
 const QString fallbackTime = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [ap]m$");
 const QString cTime = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
 
-QProcessEnvironment environment(const QList<QPair<QString, QString>> &settings)
+// No locale variable but those given.
+QProcessEnvironment environment(const QList<std::pair<QString, QString>> &settings)
 {
-    QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LC_ALL", "LC_TIME", "LANG"})
-        result.remove(QLatin1String(name));
-    for (const auto &[name, value] : settings)
-        result.insert(name, value);
-    return result;
+    return environmentWith(QList<std::pair<QString, QString>>{{QStringLiteral("LC_ALL"), {}},
+                                                              {QStringLiteral("LC_TIME"), {}},
+                                                              {QStringLiteral("LANG"), {}}}
+                           + settings);
 }
 
 // The title goes on changing: the clock has not stopped.
@@ -221,7 +220,7 @@ private slots:
         // A private mount of /etc/localtime needs root, and a real root file system (not a chroot).
         const QStringList trial = {QStringLiteral("--mount"), QStringLiteral("--propagation"),
                                    QStringLiteral("private"), QStringLiteral("true")};
-        if (::geteuid() != 0 || QProcess::execute(QStringLiteral("unshare"), trial) != 0)
+        if (::geteuid() != 0 || runForStatus(QStringList{QStringLiteral("unshare")} + trial) != 0)
             QSKIP("no private mount of /etc/localtime can be had here");
         QTemporaryDir dir;
         const QString zone = dir.filePath(QStringLiteral("localtime"));
@@ -264,9 +263,7 @@ private slots:
         QVERIFY(server > 0);
 
         QProcess program;
-        QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
-        settings.insert(QStringLiteral("DISPLAY"), display);
-        program.setProcessEnvironment(settings);
+        program.setProcessEnvironment(environmentWith({{QStringLiteral("DISPLAY"), display}}));
         program.start(Program::path());
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("xwininfo"), QStringLiteral("-display"),

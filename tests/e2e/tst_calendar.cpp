@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The date field and its calendar in the real program, driven with real keys and read from the
 // screen.
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
 #include "tests/support/XSession.h"
@@ -14,15 +15,6 @@
 using namespace testsupport;
 
 namespace {
-
-QProcessEnvironment englishEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.remove(QStringLiteral("LC_TIME"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    return environment;
-}
 
 QRect fieldOf(const Program &program)
 {
@@ -87,7 +79,7 @@ private slots:
     void closingShortcutWithTheCalendarOpen()
     {
         QTemporaryDir workingDir;
-        Program program({}, englishEnvironment());
+        Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         program.setWorkingDirectory(workingDir.path());
         QVERIFY(program.start());
         QVERIFY(!openCalendar(program).isEmpty());
@@ -118,7 +110,7 @@ private slots:
         QFETCH(QString, stepped);
         QFETCH(QString, back);
         QFETCH(QString, typed);
-        Program program({}, englishEnvironment());
+        Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         QVERIFY(program.start());
         program.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
@@ -155,7 +147,7 @@ private slots:
         config.write("[Appearance]\ncolor_scheme_path=" + scheme.toUtf8()
                      + "\ncustom_palette=true\nstyle=Fusion\n");
         config.close();
-        QProcessEnvironment environment = englishEnvironment();
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("qt6ct"));
         Program program({}, environment);

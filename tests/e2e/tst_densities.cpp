@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // An absurd display density is a bad setting: the window is scaled for the highest density at
 // which it fits on the screen, and the program neither crashes nor takes gigabytes for it.
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -28,10 +29,9 @@ private slots:
         QFETCH(QString, resource);
         QFETCH(QString, fontDpi);
         XSession::setDpi(resource.toInt());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (!fontDpi.isEmpty())
-            environment.insert(QStringLiteral("QT_FONT_DPI"), fontDpi);
-        Program program({}, environment);
+        Program program({},
+                        environmentWith({{QStringLiteral("QT_FONT_DPI"),
+                                          fontDpi.isEmpty() ? QString() : fontDpi}}));
         const bool started = program.start();
         XSession::setDpi(96);
         QVERIFY2(started, qPrintable(program.standardError()));

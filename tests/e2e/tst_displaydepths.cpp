@@ -51,10 +51,9 @@ private slots:
             ::waitpid(server, nullptr, 0);
         });
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(
+            environmentWith({{QStringLiteral("DISPLAY"), display},
+                             {QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path()}}));
         program.start(Program::path());
         QVERIFY(program.waitForStarted());
 

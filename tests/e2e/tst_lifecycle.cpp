@@ -18,16 +18,6 @@ namespace {
 
 const QColor navy(0, 0, 128);
 
-QProcessEnvironment environmentWith(const QString &name, const QString &value)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (value.isNull())
-        environment.remove(name);
-    else
-        environment.insert(name, value);
-    return environment;
-}
-
 } // namespace
 
 class TestLifecycle : public QObject
@@ -146,7 +136,7 @@ private slots:
     void noDisplayEndsWithStatusOne()
     {
         QFETCH(QString, display);
-        Program program({}, environmentWith(QStringLiteral("DISPLAY"), display));
+        Program program({}, environmentWith({{QStringLiteral("DISPLAY"), display}}));
         QVERIFY(!program.start());
         QCOMPARE(program.waitForExit(), 1);
         const QStringList lines = program.standardError().split(u'\n', Qt::SkipEmptyParts);

@@ -2,6 +2,7 @@
 // The title follows systemd's locale service over a real system bus: a dbus-daemon of the test's
 // own, with a stand-in for org.freedesktop.locale1 that announces changes as the real one does.
 #include "tests/support/PrivateBus.h"
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -178,20 +179,18 @@ private slots:
 private:
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"LC_ALL", "LC_TIME", "DBUS_SESSION_BUS_ADDRESS"})
-            result.remove(QLatin1String(name));
-        result.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        result.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
-        return result;
+        return environmentWith({{QStringLiteral("LC_ALL"), {}},
+                                {QStringLiteral("LC_TIME"), {}},
+                                {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
+                                {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
+                                {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}});
     }
 
     bool startService(const QStringList &locale)
     {
         m_service = std::make_unique<QProcess>();
-        QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
-        settings.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
-        m_service->setProcessEnvironment(settings);
+        m_service->setProcessEnvironment(
+            environmentWith({{QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}}));
         m_service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_service->start(QStringLiteral("/usr/bin/python3"),
                          QStringList{QStringLiteral(STANDIN_PATH)} + locale);

@@ -2,6 +2,7 @@
 // Long dates in the date field of the running program: the whole text shows, at every density,
 // left of the arrow button.
 #include "platform/Fonts.h"
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
 #include "tests/support/XSession.h"
@@ -159,11 +160,7 @@ private slots:
         QFETCH(QString, text);
 
         XSession::setDpi(dpi);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("LC_ALL"));
-        environment.remove(QStringLiteral("LC_TIME"));
-        environment.insert(QStringLiteral("LANG"), lang);
-        Program program({}, environment);
+        Program program({}, environmentWithLang(lang));
         QVERIFY(program.start());
         program.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});

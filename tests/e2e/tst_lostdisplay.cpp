@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The X server killed while the program starts: one line on standard error and status 1, never a
 // crash or a core dump, wherever in the start the server goes.
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -47,11 +48,10 @@ private slots:
         const pid_t server = XSession::startServer({number}, &display);
         QVERIFY(server > 0);
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
         // Without it the toolkit says so on standard error at every start.
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(
+            environmentWith({{QStringLiteral("DISPLAY"), display},
+                             {QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path()}}));
         program.start(Program::path());
         QVERIFY(program.waitForStarted());
         timespec time = {0, long(delayUs) * 1000};

@@ -3,6 +3,7 @@
 // answers, a locale file that turns into a named pipe, a configuration folder that cannot be
 // found. The window comes, the clock ticks, and SIGTERM ends the program as always.
 #include "tests/support/PrivateBus.h"
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -28,14 +29,13 @@ const QString cTime = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$"
 
 QProcessEnvironment cEnvironment()
 {
-    QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LC_ALL", "LC_TIME", "DBUS_SESSION_BUS_ADDRESS"})
-        result.remove(QLatin1String(name));
-    result.insert(QStringLiteral("LANG"), QStringLiteral("C"));
     // Only the system bus the test names, never the machine's own.
-    result.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
-                  QStringLiteral("unix:path=/nonexistent"));
-    return result;
+    return environmentWith(
+        {{QStringLiteral("LC_ALL"), {}},
+         {QStringLiteral("LC_TIME"), {}},
+         {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
+         {QStringLiteral("LANG"), QStringLiteral("C")},
+         {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent")}});
 }
 
 bool ticks(const Program &program)

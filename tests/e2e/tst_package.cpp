@@ -16,25 +16,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-// Runs a command and returns its exit code, with what it printed in output.
-int runChecked(const QStringList &command, QString *output = nullptr, int timeoutMs = 120000,
-               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(command.first(), command.mid(1));
-    if (!process.waitForFinished(timeoutMs))
-        return -1;
-    if (output)
-        *output = QString::fromUtf8(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-} // namespace
-
 class TestPackage : public QObject
 {
     Q_OBJECT
@@ -44,26 +25,26 @@ private slots:
     {
         QVERIFY(m_work.isValid());
         QString log;
-        QCOMPARE(
-            runChecked({QStringLiteral(CPACK_COMMAND), QStringLiteral("-G"), QStringLiteral("DEB"),
-                        QStringLiteral("--config"), QStringLiteral(BUILD_DIR "/CPackConfig.cmake"),
-                        QStringLiteral("-B"), m_work.path()},
-                       &log),
-            0);
+        QCOMPARE(runForStatus({QStringLiteral(CPACK_COMMAND), QStringLiteral("-G"),
+                               QStringLiteral("DEB"), QStringLiteral("--config"),
+                               QStringLiteral(BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
+                               m_work.path()},
+                              &log),
+                 0);
         const QStringList packages = QDir(m_work.path()).entryList({QStringLiteral("*.deb")});
         QCOMPARE(packages.size(), 1);
         m_package = m_work.filePath(packages.first());
         m_root = m_work.filePath(QStringLiteral("root"));
-        QCOMPARE(runChecked({QStringLiteral("dpkg-deb"), QStringLiteral("-x"), m_package, m_root}),
-                 0);
+        QCOMPARE(
+            runForStatus({QStringLiteral("dpkg-deb"), QStringLiteral("-x"), m_package, m_root}), 0);
     }
 
     void dependsOnWhatTheProgramLinks()
     {
         QString depends;
-        QCOMPARE(runChecked({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
-                             QStringLiteral("Depends")},
-                            &depends),
+        QCOMPARE(runForStatus({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
+                               QStringLiteral("Depends")},
+                              &depends),
                  0);
         for (const char *library :
              {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo", "libxcb-xfixes0",
@@ -71,9 +52,9 @@ private slots:
             QVERIFY2(depends.contains(QLatin1String(library)), library);
         // Wayland sessions without an X display need the toolkit's Wayland platform.
         QString recommends;
-        QCOMPARE(runChecked({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
-                             QStringLiteral("Recommends")},
-                            &recommends),
+        QCOMPARE(runForStatus({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
+                               QStringLiteral("Recommends")},
+                              &recommends),
                  0);
         QVERIFY2(recommends.contains(QStringLiteral("qt6-wayland")), qPrintable(recommends));
     }
@@ -81,9 +62,9 @@ private slots:
     void lintianFindsNoErrorOrWarning()
     {
         QString report;
-        runChecked({QStringLiteral("lintian"), QStringLiteral("--no-cfg"),
-                    QStringLiteral("--fail-on"), QStringLiteral("none"), m_package},
-                   &report);
+        runForStatus({QStringLiteral("lintian"), QStringLiteral("--no-cfg"),
+                      QStringLiteral("--fail-on"), QStringLiteral("none"), m_package},
+                     &report);
         const QStringList findings
             = report.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EW]: ")));
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
@@ -100,16 +81,16 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("\nLicense: MIT\n Permission is hereby granted")));
 
         QString changelog;
-        QCOMPARE(runChecked({QStringLiteral("dpkg-parsechangelog"), QStringLiteral("-l"),
-                             m_root + QStringLiteral("/usr/share/doc/project1/changelog.gz")},
-                            &changelog),
+        QCOMPARE(runForStatus({QStringLiteral("dpkg-parsechangelog"), QStringLiteral("-l"),
+                               m_root + QStringLiteral("/usr/share/doc/project1/changelog.gz")},
+                              &changelog),
                  0);
         QVERIFY2(changelog.contains(QStringLiteral("\nVersion: " PROJECT_VERSION "\n")),
                  qPrintable(changelog));
         QString maintainer;
-        QCOMPARE(runChecked({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
-                             QStringLiteral("Maintainer")},
-                            &maintainer),
+        QCOMPARE(runForStatus({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
+                               QStringLiteral("Maintainer")},
+                              &maintainer),
                  0);
         QCOMPARE(maintainer.trimmed(), QStringLiteral(MAINTAINER));
         QVERIFY2(changelog.contains(QStringLiteral("\nMaintainer: " MAINTAINER "\n")),
@@ -123,10 +104,10 @@ private slots:
         QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
         plain.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         QString rendered;
-        QCOMPARE(runChecked({QStringLiteral("man"), QStringLiteral("--warnings"),
-                             QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-P"),
-                             QStringLiteral("cat"), QStringLiteral("-l"), page},
-                            &rendered, 30000, plain),
+        QCOMPARE(runForStatus({QStringLiteral("man"), QStringLiteral("--warnings"),
+                               QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-P"),
+                               QStringLiteral("cat"), QStringLiteral("-l"), page},
+                              &rendered, 30000, plain),
                  0);
         // Rendered without a complaint from the formatter, and saying what the issue asks.
         QVERIFY2(!rendered.contains(QStringLiteral("warning")), qPrintable(rendered));
@@ -229,7 +210,7 @@ private slots:
     {
         QString log;
         QVERIFY2(
-            runChecked(
+            runForStatus(
                 {QStringLiteral("desktop-file-validate"),
                  m_root + QStringLiteral("/usr/share/applications/org.project1.Project1.desktop")},
                 &log)
@@ -239,9 +220,9 @@ private slots:
         // id, which is the desktop file's name, has capitals.
         const QString metainfo
             = m_root + QStringLiteral("/usr/share/metainfo/org.project1.Project1.metainfo.xml");
-        QVERIFY2(runChecked({QStringLiteral("appstreamcli"), QStringLiteral("validate"),
-                             QStringLiteral("--no-net"), QStringLiteral("--pedantic"), metainfo},
-                            &log)
+        QVERIFY2(runForStatus({QStringLiteral("appstreamcli"), QStringLiteral("validate"),
+                               QStringLiteral("--no-net"), QStringLiteral("--pedantic"), metainfo},
+                              &log)
                      == 0,
                  qPrintable(log));
         const QStringList findings

@@ -23,15 +23,6 @@ namespace {
 
 const QColor navy(0, 0, 128);
 
-QProcessEnvironment environmentWithLang(const QString &lang)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.remove(QStringLiteral("LC_TIME"));
-    environment.insert(QStringLiteral("LANG"), lang);
-    return environment;
-}
-
 } // namespace
 
 class TestProgram : public QObject

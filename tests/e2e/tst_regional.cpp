@@ -30,17 +30,13 @@ const QString german = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$
 QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTime,
                                       const QString &lang)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const auto set = [&environment](const QString &name, const QString &value) {
-        if (value.isEmpty())
-            environment.remove(name);
-        else
-            environment.insert(name, value);
+    // An empty name leaves the variable unset.
+    const auto orUnset = [](const QString &name) {
+        return name.isEmpty() ? QString() : name;
     };
-    set(QStringLiteral("LC_ALL"), lcAll);
-    set(QStringLiteral("LC_TIME"), lcTime);
-    set(QStringLiteral("LANG"), lang);
-    return environment;
+    return environmentWith({{QStringLiteral("LC_ALL"), orUnset(lcAll)},
+                            {QStringLiteral("LC_TIME"), orUnset(lcTime)},
+                            {QStringLiteral("LANG"), orUnset(lang)}});
 }
 
 } // namespace

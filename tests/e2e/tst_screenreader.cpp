@@ -2,6 +2,7 @@
 // The running program as a screen reader meets it: over the accessibility bus of a Linux desktop
 // (AT-SPI) with the screen-reader flag on, read through the library screen readers use.
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScreenReader.h"
 #include "tests/support/XSession.h"
@@ -18,15 +19,6 @@
 using namespace testsupport;
 
 namespace {
-
-QProcessEnvironment englishEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.remove(QStringLiteral("LC_TIME"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    return environment;
-}
 
 QString dump(const QJsonObject &object)
 {
@@ -106,7 +98,8 @@ private slots:
         QVERIFY2(m_bus->problem().isEmpty(), qPrintable(m_bus->problem()));
         m_reader = std::make_unique<ScreenReader>();
         QVERIFY2(m_reader->start(), qPrintable(m_reader->standardError()));
-        m_program = std::make_unique<Program>(QStringList{}, englishEnvironment());
+        m_program = std::make_unique<Program>(QStringList{},
+                                              environmentWithLang(QStringLiteral("en_US.UTF-8")));
         QVERIFY(m_program->start());
         QVERIFY2(!application(*m_program).isEmpty(), "the program never came onto the bus");
     }
@@ -250,7 +243,7 @@ private slots:
         QTemporaryDir dir;
         const QString link = dir.filePath(QStringLiteral("project1"));
         QVERIFY(QFile::link(Program::path(), link));
-        Program program({}, englishEnvironment());
+        Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         program.setProgram(link);
         QVERIFY(program.start());
         const QJsonObject app = application(program);

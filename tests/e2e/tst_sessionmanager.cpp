@@ -45,9 +45,8 @@ private slots:
         QFETCH(bool, ends);
         SessionManager manager;
         QVERIFY(!manager.address().isEmpty());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
-        Program program({}, environment);
+        Program program({},
+                        environmentWith({{QStringLiteral("SESSION_MANAGER"), manager.address()}}));
         QVERIFY(program.start());
         // Registered, and the first save a new client is asked for is done.
         QTRY_VERIFY_WITH_TIMEOUT(manager.clientRegistered(), 5000);

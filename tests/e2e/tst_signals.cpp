@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SIGTERM, SIGHUP and SIGINT end the program with status 0 at any moment: from the first moment of
 // its run, and at once on a second signal while the first cannot be acted on.
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -125,10 +126,8 @@ private slots:
         QString display;
         const pid_t server = XSession::startServer({}, &display);
         QVERIFY(server > 0);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(environmentWith({{QStringLiteral("DISPLAY"), display}}));
         program.start(Program::path());
         QVERIFY(program.waitForStarted());
         const auto cleanUp = qScopeGuard([&] {

@@ -3,6 +3,7 @@
 // program runs natively on Wayland, read from what it asks of the compositor (the client
 // library's WAYLAND_DEBUG trace); with an X display it stays on X; and a Wayland start that
 // cannot work ends with one line.
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -37,10 +38,9 @@ private slots:
         QVERIFY(QFile::setPermissions(m_runtime.path(),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        m_compositor.setProcessEnvironment(environment);
+        m_compositor.setProcessEnvironment(
+            environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                             {QStringLiteral("WAYLAND_DISPLAY"), {}}}));
         m_compositor.setProcessChannelMode(QProcess::MergedChannels);
         m_compositor.start(QStringLiteral("weston"),
                            {QStringLiteral("--backend=headless-backend.so"),
@@ -183,11 +183,9 @@ private:
     // The session as a Wayland desktop has it, beside the test's own X display.
     QProcessEnvironment waylandEnvironment() const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socketName);
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        return environment;
+        return environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                                {QStringLiteral("WAYLAND_DISPLAY"), socketName},
+                                {QStringLiteral("QT_QPA_PLATFORM"), {}}});
     }
 
     QTemporaryDir m_runtime;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "PrivateBus.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QTest>
 
 #include <csignal>
 #include <cstring>
@@ -63,13 +62,18 @@ PrivateBus::PrivateBus(bool repliesDenied)
         return;
     m_daemon = child;
     // It listens once its socket is there.
-    QDeadlineTimer deadline(5000);
-    while (!QFileInfo(socket).exists()) {
-        if (deadline.hasExpired() || ::waitpid(child, nullptr, WNOHANG) == child) {
-            m_daemon = -1;
-            return;
-        }
-        QThread::msleep(5);
+    bool ended = false;
+    const bool listening = QTest::qWaitFor(
+        [&] {
+            if (QFileInfo::exists(socket))
+                return true;
+            ended = ::waitpid(child, nullptr, WNOHANG) == child;
+            return ended;
+        },
+        5000);
+    if (!listening || ended) {
+        m_daemon = -1;
+        return;
     }
     m_address = QStringLiteral("unix:path=") + socket;
 }

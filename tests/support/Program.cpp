@@ -3,7 +3,6 @@
 
 #include "Processes.h"
 
-#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -35,20 +34,25 @@ bool Program::start()
     if (!m_process.waitForStarted(5000))
         return false;
     const QString pid = QString::number(m_process.processId());
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        const QStringList found = run({QStringLiteral("xdotool"), QStringLiteral("search"),
-                                       QStringLiteral("--all"), QStringLiteral("--pid"), pid,
-                                       QStringLiteral("--class"), QStringLiteral("Project1")})
-                                      .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &id : found) {
-            m_window = id;
-            if (!wmState().isEmpty())
+    bool framed = false;
+    // Until the window manager has taken the window, or the program has ended.
+    const bool waited = QTest::qWaitFor(
+        [&] {
+            if (m_process.state() != QProcess::Running)
                 return true;
-        }
-        m_process.waitForFinished(20);
-    }
-    return false;
+            const QStringList found = run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                           QStringLiteral("--all"), QStringLiteral("--pid"), pid,
+                                           QStringLiteral("--class"), QStringLiteral("Project1")})
+                                          .split(u'\n', Qt::SkipEmptyParts);
+            for (const QString &id : found) {
+                m_window = id;
+                if (!wmState().isEmpty())
+                    return framed = true;
+            }
+            return false;
+        },
+        10000);
+    return waited && framed;
 }
 
 QString Program::property(const QString &name) const

@@ -3,8 +3,9 @@
 
 #include "Processes.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
+// Qt Test's waiting, which QtCore holds: the xsession command links no Qt Test.
+#include <QtCore/qtestsupport_core.h>
 
 #include <csignal>
 #include <cstdio>
@@ -50,14 +51,9 @@ void stop(pid_t &pid)
     if (pid <= 0)
         return;
     ::kill(-pid, SIGTERM);
-    QDeadlineTimer deadline(3000);
-    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
-        if (deadline.hasExpired()) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            break;
-        }
-        QThread::msleep(10);
+    if (!QTest::qWaitFor([pid] { return ::waitpid(pid, nullptr, WNOHANG) != 0; }, 3000)) {
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
     ::kill(-pid, SIGKILL);
     pid = -1;
@@ -96,18 +92,17 @@ bool rootHas(const QString &property)
 // the middle of the screen, over the windows under test; a person would close it.
 void dismissWallpaperComplaint()
 {
-    QDeadlineTimer deadline(3000);
-    while (!deadline.hasExpired()) {
-        const QString box = run({QStringLiteral("xdotool"), QStringLiteral("search"),
-                                 QStringLiteral("--name"), QStringLiteral("^xmessage$")})
-                                .section(u'\n', 0, 0)
-                                .trimmed();
-        if (!box.isEmpty()) {
-            run({QStringLiteral("xdotool"), QStringLiteral("windowkill"), box});
-            return;
-        }
-        QThread::msleep(50);
-    }
+    QString box;
+    if (QTest::qWaitFor(
+            [&box] {
+                box = run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                           QStringLiteral("--name"), QStringLiteral("^xmessage$")})
+                          .section(u'\n', 0, 0)
+                          .trimmed();
+                return !box.isEmpty();
+            },
+            3000))
+        run({QStringLiteral("xdotool"), QStringLiteral("windowkill"), box});
 }
 
 } // namespace
@@ -178,12 +173,8 @@ XSession::XSession(const Options &options)
     const bool openbox = options.windowManager == u"openbox";
     const QString ready
         = openbox ? QStringLiteral("_NET_CLIENT_LIST") : QStringLiteral("_NET_SUPPORTING_WM_CHECK");
-    QDeadlineTimer deadline(20000);
-    while (!rootHas(ready)) {
-        if (deadline.hasExpired())
-            qFatal("XSession: %s did not start", qPrintable(options.windowManager));
-        QThread::msleep(20);
-    }
+    if (!QTest::qWaitFor([&ready] { return rootHas(ready); }, 20000))
+        qFatal("XSession: %s did not start", qPrintable(options.windowManager));
     QThread::msleep(openbox ? 100 : 500);
     if (options.windowManager == u"fluxbox")
         dismissWallpaperComplaint();

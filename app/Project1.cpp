@@ -13,7 +13,6 @@
 #include "platform/Startup.h"
 #include "platform/TerminationSignals.h"
 #include "platform/X11.h"
-#include "clock/FormatSettings.h"
 
 #include <QIcon>
 
@@ -43,11 +42,8 @@ int main(int argc, char *argv[])
     application.setWindowIcon(platform::iconFromFiles({design::form1::applicationIcon}));
     // Docks and task bars match the window to its desktop entry by this name.
     application.setDesktopFileName(QStringLiteral("org.project1.Project1"));
+    // Followed for the program's whole run; the title clock's format record rebuilds with them.
     platform::RegionalSettings regionalSettings;
-    titleclock::rebuildFormatSettings(regionalSettings.timeLocale());
-    QObject::connect(
-        &regionalSettings, &platform::RegionalSettings::changed, &regionalSettings,
-        [&regionalSettings] { titleclock::rebuildFormatSettings(regionalSettings.timeLocale()); });
 
     try {
         Form1 = new TForm1;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FormatSettings.h"
 
+#include "platform/RegionalSettings.h"
+
 namespace titleclock {
 
 namespace {
@@ -10,6 +12,12 @@ TimeFormatSettings &record()
     static TimeFormatSettings settings = TimeFormatSettings::fallback();
     return settings;
 }
+
+// Rebuilt by the regional settings themselves, from the start and on every change.
+[[maybe_unused]] const bool following = [] {
+    platform::RegionalSettings::addTimeLocaleFollower(rebuildFormatSettings);
+    return true;
+}();
 
 } // namespace
 

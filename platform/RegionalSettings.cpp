@@ -14,6 +14,8 @@
 #include <QDBusVariant>
 #include <QEvent>
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -49,7 +51,24 @@ QString timeLocaleNameAnnounced(const QVariant &value)
     return assignments ? timeLocaleNameInAssignments(*assignments) : QString();
 }
 
+std::vector<RegionalSettings::TimeLocaleFollower> &followers()
+{
+    static std::vector<RegionalSettings::TimeLocaleFollower> registered;
+    return registered;
+}
+
 } // namespace
+
+void RegionalSettings::addTimeLocaleFollower(TimeLocaleFollower follower)
+{
+    followers().push_back(follower);
+}
+
+void RegionalSettings::tellFollowers() const
+{
+    for (const TimeLocaleFollower follower : followers())
+        follower(m_locale);
+}
 
 RegionalSettings::RegionalSettings(QObject *parent)
     : RegionalSettings(QProcessEnvironment::systemEnvironment(),
@@ -64,6 +83,7 @@ RegionalSettings::RegionalSettings(const QProcessEnvironment &startEnvironment,
     , m_locale(localeNamed(m_choice.name()))
 {
     QLocale::setDefault(m_locale.value_or(QLocale::c()));
+    tellFollowers();
     // With LC_ALL set nothing can change the locale, so nothing needs following.
     if (!m_choice.followsSources())
         return;
@@ -161,6 +181,7 @@ void RegionalSettings::apply()
         QEvent event(QEvent::LocaleChange);
         QCoreApplication::sendEvent(app, &event);
     }
+    tellFollowers();
     emit changed();
 }
 

@@ -35,6 +35,11 @@ public:
     // The locale of the user's time formats; empty when it cannot be read.
     std::optional<QLocale> timeLocale() const { return m_locale; }
 
+    // A record built from the time locale registers its builder here once, before any regional
+    // settings exist; each of them then calls it with the locale when made and on every change.
+    using TimeLocaleFollower = void (*)(const std::optional<QLocale> &timeLocale);
+    static void addTimeLocaleFollower(TimeLocaleFollower follower);
+
 signals:
     void changed();
 
@@ -50,6 +55,7 @@ private:
     void askSystemLocale(bool initial);
     void follow(TimeLocaleChoice::Source source, const QString &timeLocale);
     void apply();
+    void tellFollowers() const;
 
     QStringList m_confFiles;
     TimeLocaleChoice m_choice;

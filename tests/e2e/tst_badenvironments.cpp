@@ -263,9 +263,7 @@ private slots:
         QVERIFY(server > 0);
 
         QProcess program;
-        program.setProcessEnvironment(environmentWith({{QStringLiteral("DISPLAY"), display}}));
-        program.start(Program::path());
-        QVERIFY(program.waitForStarted());
+        QVERIFY(Program::startOn(program, display));
         QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("xwininfo"), QStringLiteral("-display"),
                                       display, QStringLiteral("-root"), QStringLiteral("-tree")})
                                      .contains(QStringLiteral("Project1")),

@@ -51,11 +51,7 @@ private slots:
             ::waitpid(server, nullptr, 0);
         });
         QProcess program;
-        program.setProcessEnvironment(
-            environmentWith({{QStringLiteral("DISPLAY"), display},
-                             {QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path()}}));
-        program.start(Program::path());
-        QVERIFY(program.waitForStarted());
+        QVERIFY(Program::startOn(program, display, runtimeDir.path()));
 
         if (expectedDepth == 0) {
             QVERIFY(program.waitForFinished(5000));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The X server killed while the program starts: one line on standard error and status 1, never a
 // crash or a core dump, wherever in the start the server goes.
-#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -48,12 +47,8 @@ private slots:
         const pid_t server = XSession::startServer({number}, &display);
         QVERIFY(server > 0);
         QProcess program;
-        // Without it the toolkit says so on standard error at every start.
-        program.setProcessEnvironment(
-            environmentWith({{QStringLiteral("DISPLAY"), display},
-                             {QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path()}}));
-        program.start(Program::path());
-        QVERIFY(program.waitForStarted());
+        // A runtime folder: without one the toolkit says so on standard error at every start.
+        QVERIFY(Program::startOn(program, display, runtimeDir.path()));
         timespec time = {0, long(delayUs) * 1000};
         while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &time, &time) != 0) {
         }

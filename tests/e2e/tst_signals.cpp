@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SIGTERM, SIGHUP and SIGINT end the program with status 0 at any moment: from the first moment of
 // its run, and at once on a second signal while the first cannot be acted on.
-#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -127,9 +126,7 @@ private slots:
         const pid_t server = XSession::startServer({}, &display);
         QVERIFY(server > 0);
         QProcess program;
-        program.setProcessEnvironment(environmentWith({{QStringLiteral("DISPLAY"), display}}));
-        program.start(Program::path());
-        QVERIFY(program.waitForStarted());
+        QVERIFY(Program::startOn(program, display));
         const auto cleanUp = qScopeGuard([&] {
             ::kill(server, SIGKILL);
             ::waitpid(server, nullptr, 0);

@@ -28,6 +28,16 @@ QString Program::path()
     return QStringLiteral(PROJECT1_PATH);
 }
 
+bool Program::startOn(QProcess &process, const QString &display, const QString &runtimeDir)
+{
+    QProcessEnvironment environment = environmentWith({{QStringLiteral("DISPLAY"), display}});
+    if (!runtimeDir.isNull())
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    process.setProcessEnvironment(environment);
+    process.start(path());
+    return process.waitForStarted();
+}
+
 bool Program::start()
 {
     m_process.start();

@@ -21,6 +21,10 @@ public:
     ~Program();
 
     static QString path();
+    // Starts the program as the process given, on that display and with that runtime folder
+    // unless null, with nothing waited for but its start; false when it did not start.
+    static bool startOn(QProcess &process, const QString &display,
+                        const QString &runtimeDir = QString());
 
     void setWorkingDirectory(const QString &path) { m_process.setWorkingDirectory(path); }
     // Starts this command instead, with the arguments given, which then runs the program.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "LostDisplay.h"
 
+#include "XcbSupport.h"
+
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
@@ -70,16 +72,10 @@ int onBrokenConnection(Display *)
 
 void watch(int argc, char **argv, const QString &title)
 {
-    const char *display = std::getenv("DISPLAY");
-    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0)
-            display = argv[i + 1];
-        else if (std::strcmp(argv[i], "-platform") == 0)
-            platform = argv[i + 1];
-    }
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+    const std::optional<const char *> chosen = x11::displayToOpen(argc, argv);
+    if (!chosen)
         return;
+    const char *display = *chosen;
     const QByteArray text = QStringLiteral("%1: lost the connection to the display \"%2\"\n")
                                 .arg(title, QString::fromLocal8Bit(display))
                                 .toLocal8Bit()

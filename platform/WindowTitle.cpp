@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "WindowTitle.h"
 
+#include "XcbSupport.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -16,15 +18,6 @@ namespace {
 // Longer titles go the toolkit's way; the clock's are a few dozen characters.
 constexpr qsizetype longestTitle = 256;
 
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    const auto cookie = xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
 struct TitleAtoms
 {
     xcb_atom_t netWmName = XCB_ATOM_NONE;
@@ -34,7 +27,8 @@ struct TitleAtoms
 const TitleAtoms &titleAtoms(xcb_connection_t *c)
 {
     // The program has one connection for its life.
-    static const TitleAtoms atoms = {atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING")};
+    static const TitleAtoms atoms
+        = {x11::internAtom(c, "_NET_WM_NAME"), x11::internAtom(c, "UTF8_STRING")};
     return atoms;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "X11.h"
+#include "XcbSupport.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,15 +23,6 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    const auto cookie = xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
 bool paintable(const xcb_visualtype_t &visual, uint8_t depth)
 {
     return visual._class == XCB_VISUAL_CLASS_TRUE_COLOR && depth >= 15;
@@ -44,6 +36,30 @@ int preference(uint8_t depth)
 
 } // namespace
 
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+std::optional<const char *> displayToOpen(int argc, char **argv)
+{
+    const char *display = std::getenv("DISPLAY");
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0)
+            display = argv[i + 1];
+        else if (std::strcmp(argv[i], "-platform") == 0)
+            platform = argv[i + 1];
+    }
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return std::nullopt;
+    return display;
+}
+
 void setIconName(QWindow *window, const QString &name)
 {
     xcb_connection_t *c = connection();
@@ -52,8 +68,8 @@ void setIconName(QWindow *window, const QString &name)
     const auto id = xcb_window_t(window->winId());
     const QByteArray utf8 = name.toUtf8();
     const QByteArray latin1 = name.toLatin1();
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_ICON_NAME"),
-                        atom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()), utf8.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, internAtom(c, "_NET_WM_ICON_NAME"),
+                        internAtom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()), utf8.constData());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8,
                         uint32_t(latin1.size()), latin1.constData());
     xcb_flush(c);
@@ -67,8 +83,9 @@ void setDesktopFileName(QWindow *window, const QString &name)
     const auto id = xcb_window_t(window->winId());
     const QByteArray utf8 = name.toUtf8();
     for (const char *property : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"})
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, property), atom(c, "UTF8_STRING"),
-                            8, uint32_t(utf8.size()), utf8.constData());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, internAtom(c, property),
+                            internAtom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()),
+                            utf8.constData());
     xcb_flush(c);
 }
 
@@ -131,8 +148,8 @@ void clearTitle(QWindow *window)
     if (!c || !window)
         return;
     const auto id = xcb_window_t(window->winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"),
-                        atom(c, "UTF8_STRING"), 8, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, internAtom(c, "_NET_WM_NAME"),
+                        internAtom(c, "UTF8_STRING"), 8, 0, nullptr);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
                         nullptr);
     xcb_flush(c);
@@ -163,16 +180,10 @@ std::optional<int> pointerShapeBottom()
 
 QString choosePaintableVisual(int &argc, char **&argv)
 {
-    const char *display = std::getenv("DISPLAY");
-    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0)
-            display = argv[i + 1];
-        else if (std::strcmp(argv[i], "-platform") == 0)
-            platform = argv[i + 1];
-    }
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+    const std::optional<const char *> chosen = displayToOpen(argc, argv);
+    if (!chosen)
         return {};
+    const char *display = *chosen;
 
     int screenNumber = 0;
     xcb_connection_t *c = xcb_connect(display, &screenNumber);

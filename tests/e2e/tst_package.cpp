@@ -109,7 +109,7 @@ private slots:
                                QStringLiteral("cat"), QStringLiteral("-l"), page},
                               &rendered, 30000, plain),
                  0);
-        // Rendered without a complaint from the formatter, and saying what the issue asks.
+        // Rendered without a complaint, naming every option, variable and file.
         QVERIFY2(!rendered.contains(QStringLiteral("warning")), qPrintable(rendered));
         rendered.remove(QRegularExpression(QStringLiteral(".\b")));
         for (const char *text :

@@ -3,12 +3,12 @@
 
 #include "Unit1Design.h"
 #include "calendar/DateTimePicker.h"
+#include "clock/FormatSettings.h"
 #include "picture/ImageControl.h"
 #include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/Icons.h"
 #include "platform/Timer.h"
-#include "clock/FormatSettings.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Form.h"
 #include "clock/TitleClock.h"
+#include "platform/Form.h"
 
 namespace calendar {
 class DateTimePicker;

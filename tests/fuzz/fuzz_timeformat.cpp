@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // From a locale's time pattern and designators, or a locale name, to the rendered title: whatever
 // the input, the title is the fifteen spaces and a time, and nothing crashes.
-#include "platform/LocaleNames.h"
 #include "clock/TimeFormatSettings.h"
 #include "clock/TitleClock.h"
+#include "platform/LocaleNames.h"
 
 #include <QApplication>
 #include <QList>

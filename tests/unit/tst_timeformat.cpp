@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/LocaleNames.h"
 #include "clock/TimeFormatSettings.h"
 #include "clock/TimeRendering.h"
 #include "clock/TitleClock.h"
+#include "platform/LocaleNames.h"
 
 #include <QTest>
 #include <QWidget>

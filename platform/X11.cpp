@@ -3,6 +3,7 @@
 #include "XcbSupport.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 
@@ -135,11 +136,14 @@ void withServerGrabbed(const std::function<void()> &work)
     xcb_connection_t *c = connection();
     if (c)
         xcb_grab_server(c);
+    // Let go of the server whatever the work does: a grab left behind would freeze the desktop.
+    const auto release = qScopeGuard([c] {
+        if (c) {
+            xcb_ungrab_server(c);
+            xcb_flush(c);
+        }
+    });
     work();
-    if (c) {
-        xcb_ungrab_server(c);
-        xcb_flush(c);
-    }
 }
 
 void clearTitle(QWindow *window)

@@ -2,6 +2,7 @@
 #include "TerminationSignals.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
 #include <sys/socket.h>
@@ -23,9 +24,12 @@ void onTerminationSignal(int)
     // second signal does not wait for it.
     if (received.fetch_add(1) > 0 || !listening || requestPair[1] < 0)
         ::_exit(0);
+    // The interrupted code may be about to read errno, which the write could change.
+    const int interruptedErrno = errno;
     const char byte = 1;
     if (::write(requestPair[1], &byte, 1) != 1)
         ::_exit(0);
+    errno = interruptedErrno;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // The limit: the same job done with bare xcb and nothing else, as the physical reference. A navy
 // window of the same size with a white field and a picture-sized block, whose title is fifteen
 // spaces and the time, written when the second changes, checked every 500 ms.
+#include "XcbAtom.h"
+
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -13,28 +15,15 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-namespace {
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name),
-                                        nullptr);
-    const xcb_atom_t result = reply ? reply->atom : 0;
-    std::free(reply);
-    return result;
-}
-
-} // namespace
-
 int main()
 {
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c))
         return 1;
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t netWmName = atom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
-    const xcb_atom_t netWmPid = atom(c, "_NET_WM_PID");
+    const xcb_atom_t netWmName = internAtom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
+    const xcb_atom_t netWmPid = internAtom(c, "_NET_WM_PID");
 
     const xcb_window_t window = xcb_generate_id(c);
     const uint32_t values[] = {0x000080, XCB_EVENT_MASK_EXPOSURE};

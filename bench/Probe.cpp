@@ -3,6 +3,8 @@
 // spaces and a time (with --any-title, any title) whose centre is painted (not the black of the
 // empty screen), and how many nanoseconds of CPU all its threads had used by then:
 // probe [--any-title] DISPLAY PROGRAM [ARGS...]
+#include "XcbAtom.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -49,15 +51,6 @@ long long cpuNanoseconds(pid_t pid)
         closedir(dir);
     }
     return total;
-}
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name),
-                                        nullptr);
-    const xcb_atom_t result = reply ? reply->atom : 0;
-    std::free(reply);
-    return result;
 }
 
 bool painted(xcb_connection_t *c, xcb_window_t window, xcb_atom_t pidAtom, xcb_atom_t nameAtom,
@@ -115,8 +108,8 @@ int main(int argc, char **argv)
     if (xcb_connection_has_error(c))
         return 1;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
-    const xcb_atom_t nameAtom = atom(c, anyTitle ? "WM_NAME" : "_NET_WM_NAME");
+    const xcb_atom_t pidAtom = internAtom(c, "_NET_WM_PID");
+    const xcb_atom_t nameAtom = internAtom(c, anyTitle ? "WM_NAME" : "_NET_WM_NAME");
     setenv("DISPLAY", argv[1], 1);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();

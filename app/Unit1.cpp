@@ -11,10 +11,10 @@
 #include "platform/Timer.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
+#include <QResource>
 #include <QStyleHints>
 
 #include <stdexcept>
@@ -25,10 +25,12 @@ namespace {
 
 QByteArray builtInPicture()
 {
-    QFile file(design::image1::picture.toString());
-    if (!file.open(QIODevice::ReadOnly))
+    // Stored uncompressed, so the bytes are read where they lie in the program, not copied.
+    const QResource resource(design::image1::picture.toString());
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         throw std::runtime_error("The built-in picture is missing");
-    return file.readAll();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                   qsizetype(resource.size()));
 }
 
 calendar::CalendarColors calendarColors(const QPalette &palette)

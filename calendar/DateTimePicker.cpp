@@ -99,7 +99,7 @@ void DateTimePicker::setMaximum(double maximum)
 
 void DateTimePicker::setCalendarColors(const CalendarColors &colors)
 {
-    m_colors = readableColors(colors);
+    m_colors = colors;
     if (m_calendarReady) {
         applyCalendarColors();
         markDaysOutsideRange();
@@ -108,7 +108,8 @@ void DateTimePicker::setCalendarColors(const CalendarColors &colors)
 
 void DateTimePicker::applyCalendarColors()
 {
-    const CalendarColors &colors = *m_colors;
+    // Worked out when the calendar is made, which most runs never do.
+    const CalendarColors colors = readableColors(*m_colors);
     QCalendarWidget *calendar = calendarWidget();
     QPalette palette = calendar->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {

@@ -19,7 +19,11 @@ QDate epoch()
 qint64 millisecondsOf(double value)
 {
     const double fraction = std::fabs(value - std::trunc(value));
-    const qint64 ms = qint64(std::llround(fraction * millisecondsPerDay));
+    // Halves away from zero, as llround would; the difference is exact for these magnitudes.
+    const double exact = fraction * millisecondsPerDay;
+    qint64 ms = qint64(exact);
+    if (exact - double(ms) >= 0.5)
+        ++ms;
     return ms >= qint64(millisecondsPerDay) ? qint64(millisecondsPerDay) - 1 : ms;
 }
 

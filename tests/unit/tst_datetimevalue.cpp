@@ -40,6 +40,25 @@ private slots:
         QVERIFY(qAbs(back - value) < 0.5 / 86400000.0);
     }
 
+    void millisecondsRoundHalfAwayFromZero_data()
+    {
+        // Near the epoch, where a double holds a day's fraction to far below a millisecond.
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QTime>("time");
+        constexpr double ms = 1.0 / 86400000.0;
+        QTest::newRow("a half") << 0.5 * ms << QTime(0, 0, 0, 1);
+        QTest::newRow("under a half") << 0.4999 * ms << QTime(0, 0);
+        QTest::newRow("one and a half") << 1.5 * ms << QTime(0, 0, 0, 2);
+        QTest::newRow("a half, before the epoch") << -1.0 - 0.5 * ms << QTime(0, 0, 0, 1);
+        QTest::newRow("under a half, before the epoch") << -1.0 - 0.4999 * ms << QTime(0, 0);
+    }
+    void millisecondsRoundHalfAwayFromZero()
+    {
+        QFETCH(double, value);
+        QFETCH(QTime, time);
+        QCOMPARE(timeOf(value), time);
+    }
+
     void almostMidnightStaysInItsDay()
     {
         const double value = 36709.0 + 0.99999999999;

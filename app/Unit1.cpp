@@ -74,7 +74,8 @@ TForm1::TForm1(QWidget *parent)
     Image1->setAccessibleName(image1::accessibleName.toString());
     Image1->setAccessibleDescription(image1::hint.toString());
 
-    DateTimePicker1 = new calendar::DateTimePicker(this);
+    platform::withApplicationFont(font(),
+                                  [this] { DateTimePicker1 = new calendar::DateTimePicker(this); });
     DateTimePicker1->move(datetimepicker1::topLeft);
     DateTimePicker1->resize(datetimepicker1::width, DateTimePicker1->height());
     DateTimePicker1->setValue(datetimepicker1::value);

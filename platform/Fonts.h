@@ -3,6 +3,8 @@
 
 #include <QFont>
 
+#include <functional>
+
 namespace platform {
 
 // The design's "MS Sans Serif" where it is installed, else DejaVu Sans Condensed, else DejaVu Sans.
@@ -22,5 +24,13 @@ int textHeight(const QFont &font);
 
 // The font's character height, negative, in pixels.
 int charHeight(const QFont &font);
+
+// Runs make with the application font set to the given font, then sets the application font back.
+// A line edit lays out its empty text in the application font before its own font reaches it, so
+// a control made this way loads no font that it never shows: the desktop's font costs several
+// million instructions and a font file's pages at start-up. Afterwards the application font
+// counts as the program's own; the desktop themes that change their font while a program runs
+// set the application font themselves.
+void withApplicationFont(const QFont &font, const std::function<void()> &make);
 
 } // namespace platform

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -271,6 +272,20 @@ private slots:
         QCOMPARE(m_field->text(), QStringLiteral("Thursday, July 20, 2000"));
         QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
         QVERIFY(m_form->windowTitle().startsWith(titleBefore.left(15)));
+    }
+
+    void theDesktopFontStaysTheApplications()
+    {
+        // The tooltip and the message boxes take the application font; only the window's own
+        // controls have the window font.
+        delete m_form;
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QCOMPARE(QGuiApplication::font(), desktop);
+        m_form = new TForm1;
+        m_field = m_form->DateTimePicker1;
+        QCOMPARE(QGuiApplication::font(), desktop);
+        QCOMPARE(m_field->findChild<QLineEdit *>()->font(), m_form->font());
+        QVERIFY(m_form->font() != desktop);
     }
 
     void calendarColoursAreFixedAtCreation()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,21 @@ private slots:
         QVERIFY(program.start());
         QVERIFY2(program.titleMatches(pattern, 3000), qPrintable(program.title()));
         QVERIFY(ticks(program));
+    }
+
+    void librariesAreNotLookedForInTheWorkingDirectory()
+    {
+        // Files named like the program's libraries where it is started from: an empty one stops
+        // a loader that searches the working directory, a planted one would run in the program.
+        QTemporaryDir folder;
+        for (const char *name : {"libQt6Core.so.6", "libjpeg.so.62", "libICE.so.6"}) {
+            QFile planted(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(planted.open(QIODevice::WriteOnly));
+        }
+        Program program({}, environment({{QStringLiteral("LANG"), QStringLiteral("C")}}));
+        program.setWorkingDirectory(folder.path());
+        QVERIFY2(program.start(), qPrintable(program.standardError()));
+        QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
     }
 
     void localeFileThatCannotBeRead_data()
@@ -264,9 +280,12 @@ private slots:
 
         QProcess program;
         QVERIFY(Program::startOn(program, display));
+        // Once it runs, with the clock in its title: while it starts, it may wait for the toolkit
+        // to launch a session bus, with a launcher that itself waits on the display.
+        const QRegularExpression titled(QStringLiteral("\" {15}\\d"));
         QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("xwininfo"), QStringLiteral("-display"),
                                       display, QStringLiteral("-root"), QStringLiteral("-tree")})
-                                     .contains(QStringLiteral("Project1")),
+                                     .contains(titled),
                                  5000);
         ::kill(server, SIGKILL);
         ::waitpid(server, nullptr, 0);

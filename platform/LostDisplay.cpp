@@ -84,9 +84,9 @@ void watch(int argc, char **argv, const QString &title)
     lineLength = size_t(text.size());
     XSetIOErrorHandler(onBrokenConnection);
 
-    // Kept for the life of the program. The display answered a moment ago, so a connection that
-    // fails now means the server has just gone.
-    watchConnection = xcb_connect(display, nullptr);
+    // The display answered a moment ago, so a connection that fails now means the server has just
+    // gone.
+    watchConnection = x11::startupConnection(display);
     if (!xcb_connection_has_error(watchConnection))
         watchFd = xcb_get_file_descriptor(watchConnection);
 

@@ -4,6 +4,7 @@
 #include "ApplicationTitle.h"
 #include "BusProbe.h"
 #include "LostDisplay.h"
+#include "XcbSupport.h"
 
 #include <QApplication>
 #include <QList>
@@ -230,10 +231,7 @@ QString displayProblem(int argc, char **argv)
     if (!display || !*display)
         return QStringLiteral("cannot open the display: DISPLAY is not set");
 
-    xcb_connection_t *connection = xcb_connect(display, nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (error)
+    if (xcb_connection_has_error(x11::startupConnection(display)))
         return QStringLiteral("cannot open the display \"%1\"")
             .arg(QString::fromLocal8Bit(display));
     return {};

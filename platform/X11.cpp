@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -59,6 +60,24 @@ std::optional<const char *> displayToOpen(int argc, char **argv)
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return std::nullopt;
     return display;
+}
+
+xcb_connection_t *startupConnection(const char *display, int *screenNumber)
+{
+    // One display for the life of the program; a different name, asked for in a test, gets a
+    // connection of its own.
+    static std::string name;
+    static xcb_connection_t *connection = nullptr;
+    static int screen = 0;
+    const std::string asked = display ? display : "";
+    if (!connection || asked != name) {
+        name = asked;
+        screen = 0;
+        connection = xcb_connect(display, &screen);
+    }
+    if (screenNumber)
+        *screenNumber = screen;
+    return connection;
 }
 
 void setIconName(QWindow *window, const QString &name)
@@ -190,12 +209,10 @@ QString choosePaintableVisual(int &argc, char **&argv)
     const char *display = *chosen;
 
     int screenNumber = 0;
-    xcb_connection_t *c = xcb_connect(display, &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        // Lost since it was found; the toolkit reports that.
-        xcb_disconnect(c);
-        return {};
-    }
+    xcb_connection_t *c = startupConnection(display, &screenNumber);
+    if (xcb_connection_has_error(c))
+        return {}; // lost since it was found; the toolkit reports that
+
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
@@ -218,7 +235,6 @@ QString choosePaintableVisual(int &argc, char **&argv)
         }
     }
     const uint8_t rootDepth = screen->root_depth;
-    xcb_disconnect(c);
     if (defaultPaintable)
         return {};
     if (best == XCB_NONE)

@@ -16,4 +16,10 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);
 // window system.
 std::optional<const char *> displayToOpen(int argc, char **argv);
 
+// A connection to the display, made at the first call for it and kept for the life of the program:
+// the checks made before the toolkit starts share it, and it goes on to watch for the server going
+// away. It sends no request, so the server never writes to it. Check it with
+// xcb_connection_has_error; screenNumber, when given, receives the display name's screen.
+xcb_connection_t *startupConnection(const char *display, int *screenNumber = nullptr);
+
 } // namespace platform::x11

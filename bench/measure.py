@@ -52,8 +52,10 @@ ENV = base_environment()
 
 
 class Display:
-    """A fresh Xvfb at 96 dpi with openbox, for one program at a time. With a window manager the
-    program's window is focused, as on a desktop, so that what a focused window costs shows."""
+    """A fresh Xvfb at 96 dpi with openbox and a session bus, for one program at a time. With a
+    window manager the program's window is focused, as on a desktop, so that what a focused window
+    costs shows; with a session bus of its own, as a desktop session has one, no program launches
+    one for itself (which took half of a bare start-up's wall time)."""
 
     def __enter__(self):
         # The tests' own launcher: it names the display once openbox manages new windows.
@@ -64,13 +66,22 @@ class Display:
             self.session.wait()
             raise RuntimeError("the private display did not start")
         self.number = int(self.name.lstrip(":"))
-        self.env = dict(ENV, DISPLAY=self.name)
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                    env=ENV)
+        address = self.bus.stdout.readline().strip()
+        if not address:
+            self.__exit__()
+            raise RuntimeError("the session bus did not start")
+        self.env = dict(ENV, DISPLAY=self.name, DBUS_SESSION_BUS_ADDRESS=address)
         return self
 
     def __exit__(self, *args):
-        self.session.terminate()
-        self.session.wait()
-        self.session.stdout.close()
+        for process in (getattr(self, "bus", None), self.session):
+            if process:
+                process.terminate()
+                process.wait()
+                process.stdout.close()
 
 
 def tasks(pid):
@@ -434,8 +445,9 @@ def main():
     lines = [
         f"Measured {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())} on {cpu_model}, {os.cpu_count()} "
         f"cores (load {load:.1f} at the start), Linux {platform.release()}, Qt {qt}; each program on a "
-        "fresh Xvfb with openbox, C.UTF-8 locale, the system's time zone. Ratios are Project1 over the "
-        "floor. Figures are medians with the interquartile range in brackets where runs repeat.",
+        "fresh Xvfb with openbox and a session bus, C.UTF-8 locale, the system's time zone. Ratios are "
+        "Project1 over the floor. Figures are medians with the interquartile range in brackets where "
+        "runs repeat.",
         "",
     ]
 

@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
 
     platform::surviveLostSessionManager();
     platform::Application application(argc, argv);
-    application.setWindowIcon(platform::iconFromFiles({design::form1::applicationIcon}));
+    application.setWindowIcon(platform::iconFromPixels({design::form1::applicationIcon}));
     // Docks and task bars match the window to its desktop entry by this name.
     application.setDesktopFileName(QStringLiteral("org.project1.Project1"));
     // Followed for the program's whole run; the title clock's format record rebuilds with them.

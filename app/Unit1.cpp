@@ -61,7 +61,7 @@ TForm1::TForm1(QWidget *parent)
     setAutoFillBackground(true);
     const QString family = platform::windowFontFamily();
     setFont(platform::fontOfHeight(family, form1::fontHeight));
-    setWindowIcon(platform::iconFromFiles({form1::iconLarge, form1::iconSmall}));
+    setWindowIcon(platform::iconFromPixels({form1::iconLarge, form1::iconSmall}));
     connect(this, &platform::Form::activated, this, &TForm1::FormActivate);
 
     Image1 = new picture::ImageControl(this);

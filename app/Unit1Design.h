@@ -4,6 +4,8 @@
 // The built-in design of the main window: every position, size, colour, font and text, in pixels
 // at 96 pixels per inch, measured in the client area. Scaling to the display happens afterwards.
 
+#include "assets/IconPixels.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QRect>
@@ -17,9 +19,9 @@ inline constexpr QPoint outerTopLeft{425, 250}; // not scaled, not moved to fit 
 inline constexpr QSize clientSize{204, 188};
 inline constexpr QColor background{0, 0, 128}; // navy
 inline constexpr int fontHeight = -11; // 8 points at 96 pixels per inch
-inline constexpr QStringView iconLarge = u":/smiley32.xpm";
-inline constexpr QStringView iconSmall = u":/smiley16.xpm";
-inline constexpr QStringView applicationIcon = u":/Project1.xpm";
+inline constexpr const platform::IconPixels &iconLarge = assets::smiley32;
+inline constexpr const platform::IconPixels &iconSmall = assets::smiley16;
+inline constexpr const platform::IconPixels &applicationIcon = assets::Project1;
 } // namespace form1
 
 namespace image1 {

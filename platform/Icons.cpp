@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "Icons.h"
 
-#include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 
 namespace platform {
 
-QIcon iconFromFiles(std::initializer_list<QStringView> paths)
+QIcon iconFromPixels(std::initializer_list<IconPixels> images)
 {
     QIcon icon;
-    for (const QStringView path : paths) {
-        const QString name = path.toString();
-        QImageReader reader(name, QFileInfo(name).suffix().toLatin1());
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
+    for (const IconPixels &image : images) {
+        // Over constant data, which the image copies only should something paint on it.
+        const QImage view(reinterpret_cast<const uchar *>(image.argb), image.width, image.height,
+                          QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(view));
     }
     return icon;
 }

@@ -2,14 +2,22 @@
 #pragma once
 
 #include <QIcon>
-#include <QStringView>
 
 #include <initializer_list>
 
 namespace platform {
 
-// An icon made of built-in image files, each read by the reader its name's suffix names. The
-// toolkit would otherwise load every image plugin installed to ask whether it reads the file.
-QIcon iconFromFiles(std::initializer_list<QStringView> paths);
+// One image of an icon, built into the program: width x height pixels row by row, each
+// 0xAARRGGBB with the colour already multiplied by the alpha.
+struct IconPixels
+{
+    int width = 0;
+    int height = 0;
+    const quint32 *argb = nullptr;
+};
+
+// An icon of built-in images. The pixels are used where they lie: they are in the format the
+// toolkit keeps an image with transparency in, so for such an image nothing is decoded or copied.
+QIcon iconFromPixels(std::initializer_list<IconPixels> images);
 
 } // namespace platform

@@ -200,7 +200,7 @@ private slots:
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QCOMPARE(m_form->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {16, 16}}));
-        // The icons are XPM, which the toolkit reads itself; no plugin need be loaded for them.
+        // The icons are built-in pixels; no image plugin need be loaded for them.
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();

@@ -81,6 +81,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) != before, 5000);
     }
 
+    void startsWithoutLookingForImagePlugins()
+    {
+        // The toolkit's plugin loader, asked to, says on standard error which folders it looks in.
+        // The icons are compiled-in pixels and the picture is decoded by the program, so no
+        // image-format plugin is looked at, let alone loaded.
+        Program program(
+            {},
+            environmentWith({{QStringLiteral("QT_LOGGING_RULES"),
+                              QStringLiteral("qt.core.plugin.factoryloader.debug=true")}}));
+        QVERIFY(program.start());
+        // Until it has looked for accessibility plugins, which the window does after its icon.
+        QString said;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (said += program.standardError()).contains(QStringLiteral("/accessible")), 5000);
+        const QStringList images = said.split(u'\n').filter(QStringLiteral("/imageformats"));
+        QVERIFY2(images.isEmpty(), qPrintable(images.join(u'\n')));
+    }
+
     void closingEndsWithStatusZero_data()
     {
         QTest::addColumn<QString>("how");

@@ -171,6 +171,13 @@ private slots:
             // A yellow face.
             const quint32 middle = data[at + 2 + (height / 2) * width + width / 4];
             QCOMPARE(middle, 0xFFFFFF00u);
+            // Pixel for pixel the drawn icon of that size.
+            const QImage drawn = QImage(QStringLiteral(ICON_SOURCE_DIR "/smiley%1.xpm").arg(width))
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(drawn.size(), QSize(width, height));
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    QCOMPARE(data[at + 2 + y * width + x], quint32(drawn.pixel(x, y)));
             at += 2 + width * height;
         }
         QCOMPARE(sizes, (QSet<int>{32, 16}));

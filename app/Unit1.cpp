@@ -8,6 +8,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/Icons.h"
+#include "platform/LocalTime.h"
 #include "platform/Timer.h"
 
 #include <QDateTime>
@@ -109,5 +110,5 @@ void TForm1::Timer1Timer(QObject *)
 void TForm1::refreshTitle()
 {
     m_titleClock.tick(*this, titleclock::formatSettings(), QDateTime::currentMSecsSinceEpoch(),
-                      [](qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs).time(); });
+                      platform::localTime);
 }

@@ -2,6 +2,7 @@
 // The title written into a real X server: both title properties, as the window manager and any
 // other client read them, the toolkit's own idea of the title in step, and few allocations.
 #include "clock/TitleClock.h"
+#include "platform/LocalTime.h"
 #include "platform/WindowTitle.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Processes.h"
@@ -95,6 +96,31 @@ private slots:
             xproperty(window, "_NET_WM_NAME")
                 == QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"               9:05:05 pm\""),
             5000);
+    }
+
+    void tickThatChangesTheTitleAllocatesLittle()
+    {
+        // The system's time zone, which the C library would otherwise look up on the heap.
+        const QByteArray savedTz = qgetenv("TZ");
+        const bool tzWasSet = qEnvironmentVariableIsSet("TZ");
+        qunsetenv("TZ");
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        titleclock::TitleClock clock;
+        const auto settings = titleclock::TimeFormatSettings::fallback();
+        constexpr qint64 noon = 1780315200000; // 2026-06-01 12:00:00 UTC
+        QVERIFY(clock.tick(window, settings, noon, platform::localTime));
+        QVERIFY(clock.tick(window, settings, noon + 1000, platform::localTime));
+        QTest::qWait(50);
+        testsupport::allocations::start();
+        const bool changed = clock.tick(window, settings, noon + 2000, platform::localTime);
+        const long allocated = testsupport::allocations::stop();
+        if (tzWasSet)
+            qputenv("TZ", savedTz);
+        QVERIFY(changed);
+        QVERIFY2(allocated <= 2, qPrintable(QString::number(allocated)));
     }
 };
 

@@ -2,6 +2,7 @@
 // Writing the title: only when it changes, without allocating when it does not, and on a tick only
 // when the wall clock's second or the settings have changed.
 #include "clock/TitleClock.h"
+#include "platform/LocalTime.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <QApplication>
@@ -22,6 +23,16 @@ QTime localTimeOf(qint64 msecsSinceEpoch)
 }
 
 constexpr qint64 noon = 1780315200000; // 2026-06-01 12:00:00 UTC
+
+// The program's own local time, and what it allocated.
+long localTimeAllocations = 0;
+QTime countedLocalTime(qint64 msecsSinceEpoch)
+{
+    const long before = testsupport::allocations::soFar();
+    const QTime time = platform::localTime(msecsSinceEpoch);
+    localTimeAllocations += testsupport::allocations::soFar() - before;
+    return time;
+}
 
 } // namespace
 
@@ -119,6 +130,38 @@ private slots:
         const long allocated = testsupport::allocations::stop();
         QVERIFY(!changed);
         QCOMPARE(allocated, 0);
+    }
+
+    void tickThatChangesTheTitleFindsTheLocalTimeWithoutAllocating_data()
+    {
+        QTest::addColumn<QByteArray>("tz"); // unset when empty
+        QTest::newRow("the system's zone") << QByteArray();
+        QTest::newRow("TZ set") << QByteArray("Europe/Berlin");
+    }
+
+    void tickThatChangesTheTitleFindsTheLocalTimeWithoutAllocating()
+    {
+        QFETCH(QByteArray, tz);
+        const QByteArray savedTz = qgetenv("TZ");
+        const bool tzWasSet = qEnvironmentVariableIsSet("TZ");
+        if (tz.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", tz);
+        QWidget window;
+        TitleClock clock;
+        const TimeFormatSettings settings = TimeFormatSettings::fallback();
+        QVERIFY(clock.tick(window, settings, noon, countedLocalTime));
+        testsupport::allocations::start();
+        localTimeAllocations = 0;
+        const bool changed = clock.tick(window, settings, noon + 1000, countedLocalTime);
+        testsupport::allocations::stop();
+        if (tzWasSet)
+            qputenv("TZ", savedTz);
+        else
+            qunsetenv("TZ");
+        QVERIFY(changed);
+        QCOMPARE(localTimeAllocations, 0);
     }
 };
 

@@ -10,9 +10,12 @@
 #include "tests/support/XSession.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <memory>
 
 using testsupport::run;
 
@@ -23,6 +26,15 @@ QString xproperty(const QWidget &window, const char *name)
     return run({QStringLiteral("xprop"), QStringLiteral("-id"),
                 QString::number(window.windowHandle()->winId()), QString::fromLatin1(name)})
         .trimmed();
+}
+
+// A plain top-level window, shown and exposed; null when it was not exposed.
+std::unique_ptr<QWidget> exposedWindow()
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(200, 100);
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get()) ? std::move(window) : nullptr;
 }
 
 } // namespace
@@ -59,10 +71,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, netWmName);
         QFETCH(QString, wmName);
-        QWidget window;
-        window.resize(200, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<QWidget> exposed = exposedWindow();
+        QVERIFY(exposed);
+        QWidget &window = *exposed;
         platform::setWindowTitle(window, title);
         QCOMPARE(window.windowTitle(), title);
         QTRY_VERIFY2_WITH_TIMEOUT(xproperty(window, "_NET_WM_NAME") == netWmName,
@@ -76,10 +87,9 @@ private slots:
 
     void titleThatChangesAllocatesLittle()
     {
-        QWidget window;
-        window.resize(200, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<QWidget> exposed = exposedWindow();
+        QVERIFY(exposed);
+        QWidget &window = *exposed;
         titleclock::TitleClock clock;
         const auto settings = titleclock::TimeFormatSettings::fallback();
         QVERIFY(clock.refresh(window, settings, QTime(21, 5, 3)));
@@ -104,10 +114,13 @@ private slots:
         const QByteArray savedTz = qgetenv("TZ");
         const bool tzWasSet = qEnvironmentVariableIsSet("TZ");
         qunsetenv("TZ");
-        QWidget window;
-        window.resize(200, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto restoreTz = qScopeGuard([&] {
+            if (tzWasSet)
+                qputenv("TZ", savedTz);
+        });
+        const std::unique_ptr<QWidget> exposed = exposedWindow();
+        QVERIFY(exposed);
+        QWidget &window = *exposed;
         titleclock::TitleClock clock;
         const auto settings = titleclock::TimeFormatSettings::fallback();
         constexpr qint64 noon = 1780315200000; // 2026-06-01 12:00:00 UTC
@@ -117,8 +130,6 @@ private slots:
         testsupport::allocations::start();
         const bool changed = clock.tick(window, settings, noon + 2000, platform::localTime);
         const long allocated = testsupport::allocations::stop();
-        if (tzWasSet)
-            qputenv("TZ", savedTz);
         QVERIFY(changed);
         QVERIFY2(allocated <= 2, qPrintable(QString::number(allocated)));
     }

@@ -295,7 +295,11 @@ def tick_x_traffic(command, extra_env, seconds):
             time.sleep(0.01)
         try:
             errors = open(os.path.join(folder, "errors"), "w+")
-            process = subprocess.Popen(command, env=dict(display.env, DISPLAY=fake, **extra_env),
+            # xtrace cannot pass on the descriptor of a shared-memory segment, which the toolkit
+            # then fails to map, and now and then the client's connection broke after that. No
+            # tick draws, so without shared memory the traffic of a tick is the same.
+            process = subprocess.Popen(command, env=dict(display.env, DISPLAY=fake,
+                                                         QT_XCB_NO_MITSHM="1", **extra_env),
                                        stdout=subprocess.DEVNULL, stderr=errors)
             try:
                 window_of(display, process.pid)

@@ -109,28 +109,32 @@ void setDesktopFileName(QWindow *window, const QString &name)
     xcb_flush(c);
 }
 
-bool requestClientSize(QWindow *window, const QSize &size)
+namespace {
+
+// A configure request that carries only the two values the mask names.
+bool requestConfigure(QWindow *window, uint16_t mask, int first, int second)
 {
     xcb_connection_t *c = connection();
     if (!c || !window)
         return false;
-    const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
-    xcb_configure_window(c, xcb_window_t(window->winId()),
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    const uint32_t values[] = {uint32_t(first), uint32_t(second)};
+    xcb_configure_window(c, xcb_window_t(window->winId()), mask, values);
     xcb_flush(c);
     return true;
 }
 
+} // namespace
+
+bool requestClientSize(QWindow *window, const QSize &size)
+{
+    return requestConfigure(window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                            size.width(), size.height());
+}
+
 bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft)
 {
-    xcb_connection_t *c = connection();
-    if (!c || !window)
-        return false;
-    const uint32_t values[] = {uint32_t(outerTopLeft.x()), uint32_t(outerTopLeft.y())};
-    xcb_configure_window(c, xcb_window_t(window->winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(c);
-    return true;
+    return requestConfigure(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, outerTopLeft.x(),
+                            outerTopLeft.y());
 }
 
 bool pointerButtonDown()

@@ -2,17 +2,17 @@
 #include "Unit1.h"
 #include "Unit1Design.h"
 
-#include "platform/Application.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Icons.h"
-#include "platform/InformationOptions.h"
-#include "platform/LostDisplay.h"
-#include "platform/RegionalSettings.h"
-#include "platform/SessionManagerLoss.h"
-#include "platform/ShowRequest.h"
-#include "platform/Startup.h"
-#include "platform/TerminationSignals.h"
-#include "platform/X11.h"
+#include "platform/x11/LostDisplay.h"
+#include "platform/x11/SessionManagerLoss.h"
+#include "platform/x11/X11.h"
+#include "regional/RegionalSettings.h"
+#include "startup/Application.h"
+#include "startup/CommandLine.h"
+#include "startup/InformationOptions.h"
+#include "startup/Startup.h"
+#include "startup/TerminationSignals.h"
 
 #include <QIcon>
 

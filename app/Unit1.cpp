@@ -4,11 +4,11 @@
 #include "Unit1Design.h"
 #include "calendar/DateTimePicker.h"
 #include "clock/FormatSettings.h"
+#include "clock/LocalTime.h"
 #include "picture/ImageControl.h"
 #include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/Icons.h"
-#include "platform/LocalTime.h"
 #include "platform/Timer.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DateRange.h"
 
-#include "platform/DateTimeValue.h"
+#include "DateTimeValue.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 #include "DateTimePicker.h"
 
 #include "DateRange.h"
+#include "DateTimeValue.h"
 #include "WholeText.h"
-#include "platform/DateTimeValue.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FormatSettings.h"
 
-#include "platform/RegionalSettings.h"
+#include "regional/RegionalSettings.h"
 
 namespace titleclock {
 

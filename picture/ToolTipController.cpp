@@ -2,7 +2,7 @@
 #include "ToolTipController.h"
 
 #include "ToolTipPlacement.h"
-#include "platform/X11.h"
+#include "platform/x11/X11.h"
 
 #include <QApplication>
 #include <QCursor>

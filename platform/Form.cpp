@@ -7,7 +7,7 @@
 #include "FontSizedHeight.h"
 #include "Fonts.h"
 #include "Scaling.h"
-#include "X11.h"
+#include "platform/x11/X11.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>

@@ -2,7 +2,7 @@
 // From the contents of a locale.conf file, or a locale service's list of assignments (the input
 // cut at NUL bytes), to the time locale it names: whatever the input, the name is one that could
 // be a locale's, it came from the input, and nothing crashes.
-#include "platform/LocaleNames.h"
+#include "regional/LocaleNames.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,7 +3,7 @@
 // the input, the title is the fifteen spaces and a time, and nothing crashes.
 #include "clock/TimeFormatSettings.h"
 #include "clock/TitleClock.h"
-#include "platform/LocaleNames.h"
+#include "regional/LocaleNames.h"
 
 #include <QApplication>
 #include <QList>

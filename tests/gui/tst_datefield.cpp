@@ -3,8 +3,8 @@
 #include "app/Unit1.h"
 #include "calendar/CalendarColors.h"
 #include "calendar/DateTimePicker.h"
+#include "calendar/DateTimeValue.h"
 #include "picture/ImageControl.h"
-#include "platform/DateTimeValue.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 

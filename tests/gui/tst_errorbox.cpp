@@ -4,8 +4,8 @@
 #include "platform/AbortException.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Form.h"
-#include "platform/Startup.h"
 #include "platform/Timer.h"
+#include "startup/Startup.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 

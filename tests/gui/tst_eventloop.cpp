@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The event loop the program prepares for itself, and what runs on it: the toolkit's own loop,
 // not glib's, with D-Bus calls and signals and file-change watching working on it.
-#include "platform/Startup.h"
+#include "startup/Startup.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"

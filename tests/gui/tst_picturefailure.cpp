@@ -3,8 +3,8 @@
 // has been dismissed.
 #include "picture/ImageControl.h"
 #include "picture/JpegError.h"
-#include "platform/Application.h"
 #include "platform/Form.h"
+#include "startup/Application.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
 #include "tests/support/XSession.h"

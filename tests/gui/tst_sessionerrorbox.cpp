@@ -2,10 +2,10 @@
 // The session manager's end of a session while the error box is open: a shut-down goes ahead
 // without asking to interact, Die ends every event loop, the box's among them, and a cancelled
 // shut-down or a session manager that goes away leaves the box open and the timer ticking.
-#include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/SessionManagerLoss.h"
 #include "platform/Timer.h"
+#include "platform/x11/SessionManagerLoss.h"
+#include "startup/Application.h"
 #include "tests/support/Program.h"
 #include "tests/support/SessionManager.h"
 #include "tests/support/XSession.h"

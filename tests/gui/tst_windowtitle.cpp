@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The title written into a real X server: both title properties, as the window manager and any
 // other client read them, the toolkit's own idea of the title in step, and few allocations.
+#include "clock/LocalTime.h"
 #include "clock/TitleClock.h"
-#include "platform/LocalTime.h"
 #include "platform/WindowTitle.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Processes.h"

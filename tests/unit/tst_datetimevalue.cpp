@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "calendar/DateRange.h"
-#include "platform/DateTimeValue.h"
+#include "calendar/DateTimeValue.h"
 
 #include <QTest>
 

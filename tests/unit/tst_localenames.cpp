@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/LocaleNames.h"
+#include "regional/LocaleNames.h"
 
 #include <QTest>
 

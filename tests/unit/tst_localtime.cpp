@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The local time of day for the title: the same as the toolkit's, around changes of daylight saving
 // time too, with the C library's zone brought up to date only when it can have changed.
-#include "platform/LocalTime.h"
-#include "platform/LocalTimeZone.h"
+#include "clock/LocalTime.h"
+#include "clock/LocalTimeZone.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ApplicationTitle.h"
 #include "platform/ErrorText.h"
-#include "platform/ShowRequest.h"
-#include "platform/Startup.h"
+#include "startup/CommandLine.h"
+#include "startup/Startup.h"
 
 #include <QTest>
 

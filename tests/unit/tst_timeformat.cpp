@@ -2,7 +2,7 @@
 #include "clock/TimeFormatSettings.h"
 #include "clock/TimeRendering.h"
 #include "clock/TitleClock.h"
-#include "platform/LocaleNames.h"
+#include "regional/LocaleNames.h"
 
 #include <QTest>
 #include <QWidget>

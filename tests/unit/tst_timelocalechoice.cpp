@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/TimeLocaleChoice.h"
+#include "regional/TimeLocaleChoice.h"
 
 #include <QTest>
 

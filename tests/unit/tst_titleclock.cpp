@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Writing the title: only when it changes, without allocating when it does not, and on a tick only
 // when the wall clock's second or the settings have changed.
+#include "clock/LocalTime.h"
 #include "clock/TitleClock.h"
-#include "platform/LocalTime.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "Startup.h"
 
-#include "ApplicationTitle.h"
-#include "BusProbe.h"
-#include "LostDisplay.h"
-#include "XcbSupport.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/BusProbe.h"
+#include "platform/x11/LostDisplay.h"
+#include "platform/x11/XcbSupport.h"
 
 #include <QApplication>
 #include <QList>

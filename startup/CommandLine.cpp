@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ShowRequest.h"
+#include "CommandLine.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "RegionalSettings.h"
 
-#include "BusProbe.h"
 #include "FileWatch.h"
 #include "LocaleNames.h"
+#include "platform/BusProbe.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
-#include "ExceptionHandling.h"
-#include "LostDisplay.h"
 #include "TerminationSignals.h"
+#include "platform/ExceptionHandling.h"
+#include "platform/x11/LostDisplay.h"
 
 #include <QSessionManager>
 #include <QSocketNotifier>

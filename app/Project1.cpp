@@ -6,7 +6,7 @@
 #include "platform/Icons.h"
 #include "platform/x11/LostDisplay.h"
 #include "platform/x11/SessionManagerLoss.h"
-#include "platform/x11/X11.h"
+#include "platform/x11/Visuals.h"
 #include "regional/RegionalSettings.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"

@@ -2,7 +2,7 @@
 #include "ToolTipController.h"
 
 #include "ToolTipPlacement.h"
-#include "platform/x11/X11.h"
+#include "platform/x11/Pointer.h"
 
 #include <QApplication>
 #include <QCursor>

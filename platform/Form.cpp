@@ -7,7 +7,7 @@
 #include "FontSizedHeight.h"
 #include "Fonts.h"
 #include "Scaling.h"
-#include "platform/x11/X11.h"
+#include "platform/x11/Window.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "WindowTitle.h"
 
-#include "platform/x11/XcbSupport.h"
+#include "platform/x11/Connection.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/BusProbe.h"
 #include "platform/x11/LostDisplay.h"
-#include "platform/x11/XcbSupport.h"
+#include "platform/x11/Connection.h"
 
 #include <QApplication>
 #include <QList>

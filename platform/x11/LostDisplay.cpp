@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "LostDisplay.h"
 
-#include "XcbSupport.h"
+#include "Connection.h"
 
 #include <QGuiApplication>
 

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Small pieces shared by the platform layer's own X11 code; nothing outside platform/ includes it.
+// The X connections of the platform layer's own X11 code: xcb types, so included only in
+// platform/x11.
 
 #include <optional>
 #include <xcb/xcb.h>
 
 namespace platform::x11 {
+
+// The toolkit's connection to the X server; null off X11 or before the application object.
+xcb_connection_t *connection();
 
 // The atom of this name on the connection; XCB_ATOM_NONE when the server gives none.
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);

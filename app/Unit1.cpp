@@ -84,9 +84,6 @@ TForm1::TForm1(QWidget *parent)
     DateTimePicker1->setMaximum(datetimepicker1::maximum);
     DateTimePicker1->setMinimum(datetimepicker1::minimum);
     DateTimePicker1->setCalendarColors(calendarColors(QGuiApplication::palette()));
-    // The field edits one part at a time with the part selected; a blinking text cursor would only
-    // wake the program twice a second.
-    QGuiApplication::styleHints()->setCursorFlashTime(0);
     DateTimePicker1->setAccessibleName(datetimepicker1::accessibleName.toString());
     DateTimePicker1->setAccessibleDescription(datetimepicker1::accessibleDescription.toString());
 
@@ -110,5 +107,5 @@ void TForm1::Timer1Timer(QObject *)
 void TForm1::refreshTitle()
 {
     m_titleClock.tick(*this, titleclock::formatSettings(), QDateTime::currentMSecsSinceEpoch(),
-                      platform::localTime);
+                      titleclock::localTime);
 }

@@ -7,7 +7,7 @@
 
 namespace calendar {
 
-using namespace platform::datetimevalue;
+using namespace datetimevalue;
 
 double clampToRange(double value, double minimum, double maximum)
 {

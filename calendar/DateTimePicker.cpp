@@ -35,7 +35,7 @@ bool isDigitKey(const QKeyEvent *event)
 
 } // namespace
 
-using namespace platform::datetimevalue;
+using namespace datetimevalue;
 
 DateTimePicker::DateTimePicker(QWidget *parent)
     : QDateEdit(parent)

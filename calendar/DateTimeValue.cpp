@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace platform::datetimevalue {
+namespace calendar::datetimevalue {
 
 namespace {
 
@@ -46,4 +46,4 @@ double fromDateTime(const QDate &date, const QTime &time)
     return days < 0 ? days - fraction : days + fraction;
 }
 
-} // namespace platform::datetimevalue
+} // namespace calendar::datetimevalue

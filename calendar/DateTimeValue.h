@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QTime>
 
-namespace platform {
+namespace calendar {
 
 // A date and time as a count of days since 1899-12-30 00:00: the integer part is the date, the
 // fraction the time of day (0.5 is noon). No time zone is attached. Before the epoch the sign
@@ -17,4 +17,4 @@ QTime timeOf(double value);
 double fromDateTime(const QDate &date, const QTime &time);
 
 } // namespace datetimevalue
-} // namespace platform
+} // namespace calendar

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "FormatSettings.h"
 
-#include "regional/RegionalSettings.h"
-
 namespace titleclock {
 
 namespace {
@@ -12,12 +10,6 @@ TimeFormatSettings &record()
     static TimeFormatSettings settings = TimeFormatSettings::fallback();
     return settings;
 }
-
-// Rebuilt by the regional settings themselves, from the start and on every change.
-[[maybe_unused]] const bool following = [] {
-    platform::RegionalSettings::addTimeLocaleFollower(rebuildFormatSettings);
-    return true;
-}();
 
 } // namespace
 

@@ -9,8 +9,8 @@
 
 namespace titleclock {
 
-// The process-wide format settings record: built when the program's regional settings are read,
-// rebuilt by them whenever they change, and read by every refresh of the title.
+// The process-wide format settings record, read by every refresh of the title: built from the
+// time locale when the regional settings are first read, and rebuilt whenever that changes.
 const TimeFormatSettings &formatSettings();
 void rebuildFormatSettings(const std::optional<QLocale> &locale);
 

@@ -5,7 +5,7 @@
 
 #include <time.h>
 
-namespace platform {
+namespace titleclock {
 
 QTime localTime(qint64 msecsSinceEpoch)
 {
@@ -24,4 +24,4 @@ QTime localTime(qint64 msecsSinceEpoch)
     return QTime::fromMSecsSinceStartOfDay(daySeconds % (24 * 3600) * 1000 + msecs);
 }
 
-} // namespace platform
+} // namespace titleclock

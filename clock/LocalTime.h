@@ -4,7 +4,7 @@
 #include <QTime>
 #include <QtGlobal>
 
-namespace platform {
+namespace titleclock {
 
 // The local wall-clock time of day at a moment (milliseconds since the epoch), as
 // QDateTime::fromMSecsSinceEpoch(msecs).time() gives it, daylight saving time and all, but without
@@ -13,4 +13,4 @@ namespace platform {
 // An invalid time where the C library cannot convert the moment.
 QTime localTime(qint64 msecsSinceEpoch);
 
-} // namespace platform
+} // namespace titleclock

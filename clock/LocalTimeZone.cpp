@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <utility>
 
-namespace platform {
+namespace titleclock {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool LocalTimeZone::update()
     return changed;
 }
 
-} // namespace platform
+} // namespace titleclock

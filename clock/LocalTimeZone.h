@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <time.h>
 
-namespace platform {
+namespace titleclock {
 
 // Keeps the C library's time zone up to date for localtime_r() at the cost of at most one stat a
 // look, without allocating. tzset() reads a zone anew only when TZ names another zone than before
@@ -45,4 +45,4 @@ private:
     FileState m_file; // as last seen, when TZ was unset
 };
 
-} // namespace platform
+} // namespace titleclock

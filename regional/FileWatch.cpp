@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace regional {
 
 namespace {
 
@@ -166,4 +166,4 @@ void FileWatch::readEvents()
     }
 }
 
-} // namespace platform
+} // namespace regional

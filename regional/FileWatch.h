@@ -13,7 +13,7 @@
 
 class QSocketNotifier;
 
-namespace platform {
+namespace regional {
 
 // What a small regular file holds, read without ever blocking: anything that is not a regular file
 // once opened (a named pipe, a device, a folder) holds nothing, and so does a file that is missing
@@ -64,4 +64,4 @@ private:
     std::vector<Watched> m_watched;
 };
 
-} // namespace platform
+} // namespace regional

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QList>
 
-namespace platform {
+namespace regional {
 
 namespace {
 
@@ -111,4 +111,4 @@ QStringList localeConfFiles(const QProcessEnvironment &environment)
     return files;
 }
 
-} // namespace platform
+} // namespace regional

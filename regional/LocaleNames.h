@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace platform {
+namespace regional {
 
 // The locale that decides the user's time formats, as the environment names it: LC_ALL, else
 // LC_TIME, else LANG. Empty when none is set.
@@ -33,4 +33,4 @@ std::optional<QLocale> localeNamed(const QString &name);
 // XDG base-directory rules say.
 QStringList localeConfFiles(const QProcessEnvironment &environment);
 
-} // namespace platform
+} // namespace regional

@@ -14,9 +14,7 @@
 #include <QDBusVariant>
 #include <QEvent>
 
-#include <vector>
-
-namespace platform {
+namespace regional {
 
 namespace {
 
@@ -51,24 +49,7 @@ QString timeLocaleNameAnnounced(const QVariant &value)
     return assignments ? timeLocaleNameInAssignments(*assignments) : QString();
 }
 
-std::vector<RegionalSettings::TimeLocaleFollower> &followers()
-{
-    static std::vector<RegionalSettings::TimeLocaleFollower> registered;
-    return registered;
-}
-
 } // namespace
-
-void RegionalSettings::addTimeLocaleFollower(TimeLocaleFollower follower)
-{
-    followers().push_back(follower);
-}
-
-void RegionalSettings::tellFollowers() const
-{
-    for (const TimeLocaleFollower follower : followers())
-        follower(m_locale);
-}
 
 RegionalSettings::RegionalSettings(QObject *parent)
     : RegionalSettings(QProcessEnvironment::systemEnvironment(),
@@ -83,7 +64,6 @@ RegionalSettings::RegionalSettings(const QProcessEnvironment &startEnvironment,
     , m_locale(localeNamed(m_choice.name()))
 {
     QLocale::setDefault(m_locale.value_or(QLocale::c()));
-    tellFollowers();
     // With LC_ALL set nothing can change the locale, so nothing needs following.
     if (!m_choice.followsSources())
         return;
@@ -112,9 +92,9 @@ void RegionalSettings::followSystemBus()
 {
     // The toolkit's bus connection waits for the bus's answer, for ever if need be; so it is made
     // only once the bus has shown, without anyone waiting, that it answers.
-    auto *probe = new BusProbe(systemBusAddress(), busAnswerMs, this);
-    connect(probe, &BusProbe::silent, probe, &QObject::deleteLater);
-    connect(probe, &BusProbe::answered, this, [this, probe] {
+    auto *probe = new platform::BusProbe(platform::systemBusAddress(), busAnswerMs, this);
+    connect(probe, &platform::BusProbe::silent, probe, &QObject::deleteLater);
+    connect(probe, &platform::BusProbe::answered, this, [this, probe] {
         probe->deleteLater();
         QDBusConnection bus = QDBusConnection::systemBus();
         if (!bus.isConnected())
@@ -181,8 +161,7 @@ void RegionalSettings::apply()
         QEvent event(QEvent::LocaleChange);
         QCoreApplication::sendEvent(app, &event);
     }
-    tellFollowers();
-    emit changed();
+    emit timeLocaleChanged(m_locale);
 }
 
-} // namespace platform
+} // namespace regional

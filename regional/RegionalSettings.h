@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace platform {
+namespace regional {
 
 class FileWatch;
 
@@ -20,7 +20,8 @@ class FileWatch;
 // kept in (the user's and the system's locale.conf) and, where a system bus runs, systemd's
 // locale1 service, as TimeLocaleChoice decides. Nothing here ever waits: files are read without
 // blocking once they are quiet, and the bus is reached in the background. On a change the new
-// locale becomes the application's default, the widgets are told, and changed() is emitted.
+// locale becomes the application's default, the widgets are told, and timeLocaleChanged() is
+// emitted.
 class RegionalSettings : public QObject
 {
     Q_OBJECT
@@ -35,13 +36,9 @@ public:
     // The locale of the user's time formats; empty when it cannot be read.
     std::optional<QLocale> timeLocale() const { return m_locale; }
 
-    // A record built from the time locale registers its builder here once, before any regional
-    // settings exist; each of them then calls it with the locale when made and on every change.
-    using TimeLocaleFollower = void (*)(const std::optional<QLocale> &timeLocale);
-    static void addTimeLocaleFollower(TimeLocaleFollower follower);
-
 signals:
-    void changed();
+    // The new time locale has become the application's default, and the widgets have been told.
+    void timeLocaleChanged(const std::optional<QLocale> &timeLocale);
 
 private slots:
     // Slots by name, since the bus connects by signature.
@@ -55,7 +52,6 @@ private:
     void askSystemLocale(bool initial);
     void follow(TimeLocaleChoice::Source source, const QString &timeLocale);
     void apply();
-    void tellFollowers() const;
 
     QStringList m_confFiles;
     TimeLocaleChoice m_choice;
@@ -63,4 +59,4 @@ private:
     std::optional<QLocale> m_locale;
 };
 
-} // namespace platform
+} // namespace regional

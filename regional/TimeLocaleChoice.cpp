@@ -3,7 +3,7 @@
 
 #include "LocaleNames.h"
 
-namespace platform {
+namespace regional {
 
 TimeLocaleChoice::TimeLocaleChoice(const QProcessEnvironment &startEnvironment)
     : m_environmentName(timeLocaleName(startEnvironment))
@@ -40,4 +40,4 @@ bool TimeLocaleChoice::update(Source source, const QString &timeLocale)
     return true;
 }
 
-} // namespace platform
+} // namespace regional

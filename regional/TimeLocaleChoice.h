@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace platform {
+namespace regional {
 
 // Which locale decides the time formats while the program runs. The environment it started with
 // holds until a source of regional settings really changes: LC_ALL in that environment always wins;
@@ -41,4 +41,4 @@ private:
     QString m_name;
 };
 
-} // namespace platform
+} // namespace regional

@@ -8,13 +8,13 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
-namespace platform {
+namespace startup {
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(true);
-    lostdisplay::startedUp();
+    platform::lostdisplay::startedUp();
 
     // The handlers are in place since the start of main; from here on a signal closes the windows.
     if (const int requests = terminationsignals::requestDescriptor(); requests >= 0) {
@@ -39,7 +39,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showCurrentException();
+        platform::showCurrentException();
         return false;
     }
 }
@@ -52,4 +52,4 @@ void Application::closeOnSignal()
     quit();
 }
 
-} // namespace platform
+} // namespace startup

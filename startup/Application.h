@@ -5,7 +5,7 @@
 
 class QSocketNotifier;
 
-namespace platform {
+namespace startup {
 
 // The application object: the error box for exceptions that escape an event, and the
 // ways a session ends a program (SIGTERM, SIGHUP, SIGINT, the session manager), which close the
@@ -26,4 +26,4 @@ private:
     QSocketNotifier *m_signalNotifier = nullptr;
 };
 
-} // namespace platform
+} // namespace startup

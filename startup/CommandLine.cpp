@@ -3,17 +3,17 @@
 
 #include <cstring>
 
-namespace platform {
+namespace startup {
 
-ShowRequest takeShowRequest(int &argc, char **argv)
+platform::ShowRequest takeShowRequest(int &argc, char **argv)
 {
-    ShowRequest request = ShowRequest::Normal;
+    platform::ShowRequest request = platform::ShowRequest::Normal;
     int kept = argc > 0 ? 1 : 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-iconic") == 0)
-            request = ShowRequest::MinimizedWithoutActivation;
+            request = platform::ShowRequest::MinimizedWithoutActivation;
         else if (std::strcmp(argv[i], "-maximized") == 0)
-            request = ShowRequest::Maximized;
+            request = platform::ShowRequest::Maximized;
         else
             argv[kept++] = argv[i];
     }
@@ -23,4 +23,4 @@ ShowRequest takeShowRequest(int &argc, char **argv)
     return request;
 }
 
-} // namespace platform
+} // namespace startup

@@ -3,10 +3,10 @@
 
 #include "platform/ShowRequest.h"
 
-namespace platform {
+namespace startup {
 
 // Takes -iconic and -maximized out of the arguments, so that nothing after this sees them, and
 // says which was asked for; the last one given wins.
-ShowRequest takeShowRequest(int &argc, char **argv);
+platform::ShowRequest takeShowRequest(int &argc, char **argv);
 
-} // namespace platform
+} // namespace startup

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::optional<int> answerInformationOption(int argc, char **argv)
     return std::nullopt;
 }
 
-} // namespace platform
+} // namespace startup

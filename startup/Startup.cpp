@@ -3,8 +3,8 @@
 
 #include "platform/ApplicationTitle.h"
 #include "platform/BusProbe.h"
-#include "platform/x11/LostDisplay.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/LostDisplay.h"
 
 #include <QApplication>
 #include <QList>
@@ -23,7 +23,7 @@
 #include <utility>
 #include <xcb/xcb.h>
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -114,7 +114,8 @@ QList<HeldMessage> heldMessages;
 
 QString startFailureLine(const QString &cause)
 {
-    const QString title = applicationTitle(QString::fromLocal8Bit(program_invocation_name));
+    const QString title
+        = platform::applicationTitle(QString::fromLocal8Bit(program_invocation_name));
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     return QStringLiteral("%1: cannot start the window system%2: %3")
         .arg(title,
@@ -154,8 +155,8 @@ Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessagesOnceRunning)
 void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
-        lostdisplay::endIfGone(type == QtFatalMsg
-                               || QByteArray(context.category).startsWith("qt.qpa"));
+        platform::lostdisplay::endIfGone(type == QtFatalMsg
+                                         || QByteArray(context.category).startsWith("qt.qpa"));
     std::unique_lock lock(heldMutex);
     if (type != QtFatalMsg) {
         if (holdingMessages && endsTheProcess(message)) {
@@ -204,7 +205,7 @@ void prepareEnvironment()
           "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
         qunsetenv(name);
 
-    setAsideSilentSessionBus();
+    platform::setAsideSilentSessionBus();
 }
 
 QString displayProblem(int argc, char **argv)
@@ -231,7 +232,7 @@ QString displayProblem(int argc, char **argv)
     if (!display || !*display)
         return QStringLiteral("cannot open the display: DISPLAY is not set");
 
-    if (xcb_connection_has_error(x11::startupConnection(display)))
+    if (xcb_connection_has_error(platform::x11::startupConnection(display)))
         return QStringLiteral("cannot open the display \"%1\"")
             .arg(QString::fromLocal8Bit(display));
     return {};
@@ -246,4 +247,4 @@ int reportStartupFailure(const QString &title, const QString &message)
     return EXIT_FAILURE;
 }
 
-} // namespace platform
+} // namespace startup

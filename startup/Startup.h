@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace startup {
 
 // Sets the environment the toolkit reads before the application object exists: the design's own
 // scaling is the only one. Also ignores SIGPIPE, which a lost X connection would raise, and turns
@@ -21,4 +21,4 @@ QString displayProblem(int argc, char **argv);
 // when an application object is up. Returns the exit status for it.
 int reportStartupFailure(const QString &title, const QString &message);
 
-} // namespace platform
+} // namespace startup

@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace platform::terminationsignals {
+namespace startup::terminationsignals {
 
 namespace {
 
@@ -70,4 +70,4 @@ void takeRequests()
     }
 }
 
-} // namespace platform::terminationsignals
+} // namespace startup::terminationsignals

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-namespace platform::terminationsignals {
+namespace startup::terminationsignals {
 
 // From now on SIGTERM, SIGHUP and SIGINT end the program with status 0. While an event loop
 // listens (see setListening), the first one asks it to close the windows the normal way, and a
@@ -18,4 +18,4 @@ void setListening(bool listening);
 // Reads the pending requests, so that the descriptor is quiet again.
 void takeRequests();
 
-} // namespace platform::terminationsignals
+} // namespace startup::terminationsignals

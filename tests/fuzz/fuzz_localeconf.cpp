@@ -28,7 +28,7 @@ void checkName(const QString &name, const QByteArray &input)
     check(bytes.size() <= 255 && input.contains(bytes));
     for (const char c : bytes)
         check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f && c != '/' && c != '"');
-    platform::localeNamed(name);
+    regional::localeNamed(name);
 }
 
 } // namespace
@@ -36,11 +36,11 @@ void checkName(const QString &name, const QByteArray &input)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    checkName(platform::timeLocaleNameInConf(input), input);
+    checkName(regional::timeLocaleNameInConf(input), input);
     QStringList assignments;
     for (const QByteArray &part : input.split('\0'))
         assignments.append(QString::fromUtf8(part));
-    const QString announced = platform::timeLocaleNameInAssignments(assignments);
+    const QString announced = regional::timeLocaleNameInAssignments(assignments);
     if (!announced.isEmpty())
         check(announced.toUtf8().size() <= 255 && !announced.contains(u'\n'));
     return 0;

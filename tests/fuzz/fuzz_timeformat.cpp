@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList parts = input.split(QChar(u'\0'));
     renderAll(titleclock::TimeFormatSettings::fromPattern(parts.value(0), parts.value(1),
                                                           parts.value(2)));
-    renderAll(titleclock::TimeFormatSettings::from(platform::localeNamed(parts.value(0))));
+    renderAll(titleclock::TimeFormatSettings::from(regional::localeNamed(parts.value(0))));
     return 0;
 }

@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QTest>
 
-using namespace platform::datetimevalue;
+using namespace calendar::datetimevalue;
 
 class TestDateField : public QObject
 {

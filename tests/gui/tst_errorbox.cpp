@@ -133,8 +133,8 @@ private slots:
             }
         });
         reader.start(10);
-        QCOMPARE(platform::reportStartupFailure(QStringLiteral("Project1"),
-                                                QStringLiteral("Not enough timers available")),
+        QCOMPARE(startup::reportStartupFailure(QStringLiteral("Project1"),
+                                               QStringLiteral("Not enough timers available")),
                  1);
         QCOMPARE(text, QStringLiteral("Not enough timers available"));
         QCOMPARE(title, QStringLiteral("Project1"));

@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     testsupport::XSession session(testsupport::XSession::Options{96});
     // As the program starts: its environment first, then the application object.
     qunsetenv("QT_NO_GLIB");
-    platform::prepareEnvironment();
+    startup::prepareEnvironment();
     QApplication app(argc, argv);
     TestEventLoop test;
     return QTest::qExec(&test, argc, argv);

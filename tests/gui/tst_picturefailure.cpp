@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     XSession session(XSession::Options{96});
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // The application object of the program, which shows what escapes a handler in its box.
-    platform::Application app(argc, argv);
+    startup::Application app(argc, argv);
     TestPictureFailure test;
     return QTest::qExec(&test, argc, argv);
 }

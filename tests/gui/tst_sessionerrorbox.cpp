@@ -139,7 +139,7 @@ int main(int argc, char **argv)
     manager = &sessionManager;
     qputenv("SESSION_MANAGER", sessionManager.address().toLocal8Bit());
     platform::surviveLostSessionManager();
-    platform::Application app(argc, argv);
+    startup::Application app(argc, argv);
     TestSessionErrorBox test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -124,11 +124,11 @@ private slots:
         titleclock::TitleClock clock;
         const auto settings = titleclock::TimeFormatSettings::fallback();
         constexpr qint64 noon = 1780315200000; // 2026-06-01 12:00:00 UTC
-        QVERIFY(clock.tick(window, settings, noon, platform::localTime));
-        QVERIFY(clock.tick(window, settings, noon + 1000, platform::localTime));
+        QVERIFY(clock.tick(window, settings, noon, titleclock::localTime));
+        QVERIFY(clock.tick(window, settings, noon + 1000, titleclock::localTime));
         QTest::qWait(50);
         testsupport::allocations::start();
-        const bool changed = clock.tick(window, settings, noon + 2000, platform::localTime);
+        const bool changed = clock.tick(window, settings, noon + 2000, titleclock::localTime);
         const long allocated = testsupport::allocations::stop();
         QVERIFY(changed);
         QVERIFY2(allocated <= 2, qPrintable(QString::number(allocated)));

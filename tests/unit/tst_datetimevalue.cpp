@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-using namespace platform::datetimevalue;
+using namespace calendar::datetimevalue;
 
 class TestDateTimeValue : public QObject
 {

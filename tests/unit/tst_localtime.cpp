@@ -14,7 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-using platform::LocalTimeZone;
+using titleclock::LocalTimeZone;
 
 namespace {
 
@@ -135,7 +135,7 @@ private slots:
             QSKIP("the zone is not installed (Debian tzdata)");
         qputenv("TZ", tz);
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(moment).time(), time);
-        QCOMPARE(platform::localTime(moment), time);
+        QCOMPARE(titleclock::localTime(moment), time);
     }
 
     void followsTZ()
@@ -150,7 +150,7 @@ private slots:
             if (!zoneInstalled(tz))
                 QSKIP("the zone is not installed (Debian tzdata)");
             qputenv("TZ", tz);
-            QCOMPARE(platform::localTime(noon), time);
+            QCOMPARE(titleclock::localTime(noon), time);
         }
     }
 

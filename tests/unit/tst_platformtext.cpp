@@ -110,7 +110,7 @@ private slots:
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         int argc = int(arguments.size());
-        QCOMPARE(takeShowRequest(argc, argv.data()), request);
+        QCOMPARE(startup::takeShowRequest(argc, argv.data()), request);
         QStringList remaining;
         for (int i = 0; i < argc; ++i)
             remaining.append(QString::fromLocal8Bit(argv[size_t(i)]));
@@ -152,7 +152,7 @@ private slots:
         set("QT_QPA_PLATFORM", platformBefore);
         qputenv("QT_SCALE_FACTOR", "2");
         qputenv("QT_SCREEN_SCALE_FACTORS", "1.5");
-        prepareEnvironment();
+        startup::prepareEnvironment();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), platformAfter);
         QCOMPARE(qgetenv("QT_ENABLE_HIGHDPI_SCALING"), QByteArray("0"));
         QVERIFY(!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));

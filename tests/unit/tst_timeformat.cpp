@@ -125,7 +125,7 @@ private slots:
     {
         QFETCH(QString, locale);
         QFETCH(QStringList, expected);
-        const TimeFormatSettings settings = TimeFormatSettings::from(platform::localeNamed(locale));
+        const TimeFormatSettings settings = TimeFormatSettings::from(regional::localeNamed(locale));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(renderTime(settings, times[i]), expected.at(i));
     }

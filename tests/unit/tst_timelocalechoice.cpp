@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-using namespace platform;
+using namespace regional;
 
 class TestTimeLocaleChoice : public QObject
 {

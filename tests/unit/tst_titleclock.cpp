@@ -29,7 +29,7 @@ long localTimeAllocations = 0;
 QTime countedLocalTime(qint64 msecsSinceEpoch)
 {
     const long before = testsupport::allocations::soFar();
-    const QTime time = platform::localTime(msecsSinceEpoch);
+    const QTime time = titleclock::localTime(msecsSinceEpoch);
     localTimeAllocations += testsupport::allocations::soFar() - before;
     return time;
 }

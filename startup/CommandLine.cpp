@@ -5,22 +5,48 @@
 
 namespace startup {
 
-platform::ShowRequest takeShowRequest(int &argc, char **argv)
+namespace {
+
+// The toolkit takes "--name" for "-name".
+bool isOption(const char *argument, const char *name)
 {
-    platform::ShowRequest request = platform::ShowRequest::Normal;
+    if (argument[0] == '-' && argument[1] == '-')
+        ++argument;
+    return std::strcmp(argument, name) == 0;
+}
+
+} // namespace
+
+CommandLine CommandLine::take(int &argc, char **argv)
+{
+    CommandLine line;
     int kept = argc > 0 ? 1 : 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-iconic") == 0)
-            request = platform::ShowRequest::MinimizedWithoutActivation;
-        else if (std::strcmp(argv[i], "-maximized") == 0)
-            request = platform::ShowRequest::Maximized;
-        else
-            argv[kept++] = argv[i];
+        const char *argument = argv[i];
+        if (line.information == Information::None && std::strcmp(argument, "--help") == 0)
+            line.information = Information::Help;
+        else if (line.information == Information::None && std::strcmp(argument, "--version") == 0)
+            line.information = Information::Version;
+
+        if (std::strcmp(argument, "-iconic") == 0) {
+            line.showRequest = platform::ShowRequest::MinimizedWithoutActivation;
+            continue;
+        }
+        if (std::strcmp(argument, "-maximized") == 0) {
+            line.showRequest = platform::ShowRequest::Maximized;
+            continue;
+        }
+        argv[kept++] = argv[i];
+        // The value is kept for the toolkit with its option, and never taken for an option itself.
+        if (i + 1 < argc && (isOption(argument, "-display") || isOption(argument, "-platform"))) {
+            (isOption(argument, "-display") ? line.display : line.platformName) = argv[i + 1];
+            argv[kept++] = argv[++i];
+        }
     }
     if (kept < argc)
         argv[kept] = nullptr;
     argc = kept;
-    return request;
+    return line;
 }
 
 } // namespace startup

@@ -3,10 +3,28 @@
 
 #include "platform/ShowRequest.h"
 
+#include <QByteArray>
+
 namespace startup {
 
-// Takes -iconic and -maximized out of the arguments, so that nothing after this sees them, and
-// says which was asked for; the last one given wins.
-platform::ShowRequest takeShowRequest(int &argc, char **argv);
+// What the command line asks for, read once before the toolkit starts; nothing else reads it.
+// The toolkit's own options that matter before it starts are read as the toolkit reads them: with
+// one dash or two, the last one given winning.
+struct CommandLine
+{
+    enum class Information { None, Help, Version };
+
+    // --help or --version, whichever comes first.
+    Information information = Information::None;
+    // -iconic or -maximized, the last one given.
+    platform::ShowRequest showRequest = platform::ShowRequest::Normal;
+    // -display and -platform; empty when not given.
+    QByteArray display;
+    QByteArray platformName;
+
+    // Reads the arguments, and takes -iconic and -maximized out of them, so that the toolkit does
+    // not see them.
+    static CommandLine take(int &argc, char **argv);
+};
 
 } // namespace startup

@@ -40,25 +40,19 @@ void printHelp(const char *name)
 
 } // namespace
 
-std::optional<int> answerInformationOption(int argc, char **argv)
+int answerInformation(CommandLine::Information information, const char *programPath)
 {
-    for (int i = 1; i < argc; ++i) {
-        const bool help = std::strcmp(argv[i], "--help") == 0;
-        if (!help && std::strcmp(argv[i], "--version") != 0)
-            continue;
-        const char *name = programName(argv[0]);
-        if (help)
-            printHelp(name);
-        else
-            std::printf("%s %s\n", name, PROJECT1_VERSION);
-        // A full disk or a closed pipe is a failure, not an answer.
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "%s: cannot write to standard output\n", name);
-            return EXIT_FAILURE;
-        }
-        return EXIT_SUCCESS;
+    const char *name = programName(programPath);
+    if (information == CommandLine::Information::Help)
+        printHelp(name);
+    else
+        std::printf("%s %s\n", name, PROJECT1_VERSION);
+    // A full disk or a closed pipe is a failure, not an answer.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write to standard output\n", name);
+        return EXIT_FAILURE;
     }
-    return std::nullopt;
+    return EXIT_SUCCESS;
 }
 
 } // namespace startup

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <optional>
+#include "CommandLine.h"
 
 namespace startup {
 
-// Answers --help and --version on standard output, as Linux programs do: no display is needed and
-// nothing else on the command line is looked at. Returns the exit status when one of them was
-// given (the first one counts), and nothing when neither was, so that the program starts as usual.
-std::optional<int> answerInformationOption(int argc, char **argv);
+// Answers --help or --version on standard output, as Linux programs do, without a display; the
+// program then ends with the status returned.
+int answerInformation(CommandLine::Information information, const char *programPath);
 
 } // namespace startup

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace platform::x11 {
 
@@ -26,33 +25,17 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
     return result;
 }
 
-std::optional<const char *> displayToOpen(int argc, char **argv)
-{
-    const char *display = std::getenv("DISPLAY");
-    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0)
-            display = argv[i + 1];
-        else if (std::strcmp(argv[i], "-platform") == 0)
-            platform = argv[i + 1];
-    }
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return std::nullopt;
-    return display;
-}
-
-xcb_connection_t *startupConnection(const char *display, int *screenNumber)
+xcb_connection_t *startupConnection(const QByteArray &display, int *screenNumber)
 {
     // One display for the life of the program; a different name, asked for in a test, gets a
     // connection of its own.
-    static std::string name;
+    static QByteArray name;
     static xcb_connection_t *connection = nullptr;
     static int screen = 0;
-    const std::string asked = display ? display : "";
-    if (!connection || asked != name) {
-        name = asked;
+    if (!connection || display != name) {
+        name = display;
         screen = 0;
-        connection = xcb_connect(display, &screen);
+        connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screen);
     }
     if (screenNumber)
         *screenNumber = screen;

@@ -4,7 +4,8 @@
 // The X connections of the platform layer's own X11 code: xcb types, so included only in
 // platform/x11.
 
-#include <optional>
+#include <QByteArray>
+
 #include <xcb/xcb.h>
 
 namespace platform::x11 {
@@ -15,15 +16,11 @@ xcb_connection_t *connection();
 // The atom of this name on the connection; XCB_ATOM_NONE when the server gives none.
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);
 
-// The X display the toolkit is to open: -display among the arguments, else DISPLAY (null when
-// neither is set, which xcb then reports). Empty when -platform or QT_QPA_PLATFORM names another
-// window system.
-std::optional<const char *> displayToOpen(int argc, char **argv);
-
 // A connection to the display, made at the first call for it and kept for the life of the program:
 // the checks made before the toolkit starts share it, and it goes on to watch for the server going
 // away. It sends no request, so the server never writes to it. Check it with
-// xcb_connection_has_error; screenNumber, when given, receives the display name's screen.
-xcb_connection_t *startupConnection(const char *display, int *screenNumber = nullptr);
+// xcb_connection_has_error. An empty name is the one DISPLAY names; screenNumber, when given,
+// receives the display name's screen.
+xcb_connection_t *startupConnection(const QByteArray &display, int *screenNumber = nullptr);
 
 } // namespace platform::x11

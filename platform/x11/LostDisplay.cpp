@@ -70,16 +70,13 @@ int onBrokenConnection(Display *)
 
 } // namespace
 
-void watch(int argc, char **argv, const QString &title)
+void watch(const QByteArray &display, const QString &title)
 {
-    const std::optional<const char *> chosen = x11::displayToOpen(argc, argv);
-    if (!chosen)
-        return;
-    const char *display = *chosen;
-    const QByteArray text = QStringLiteral("%1: lost the connection to the display \"%2\"\n")
-                                .arg(title, QString::fromLocal8Bit(display))
-                                .toLocal8Bit()
-                                .left(sizeof line);
+    const QByteArray text
+        = QStringLiteral("%1: lost the connection to the display \"%2\"\n")
+              .arg(title, QString::fromLocal8Bit(display.isEmpty() ? qgetenv("DISPLAY") : display))
+              .toLocal8Bit()
+              .left(sizeof line);
     std::memcpy(line, text.constData(), size_t(text.size()));
     lineLength = size_t(text.size());
     XSetIOErrorHandler(onBrokenConnection);
@@ -103,7 +100,7 @@ void startedUp()
     startingUp_ = false;
 }
 
-void endIfGone(bool aboutTheConnection)
+void endIfGone(bool aboutToEnd)
 {
     // Once started, the toolkit's own connection tells.
     if (!startingUp_ && qGuiApp) {
@@ -113,9 +110,9 @@ void endIfGone(bool aboutTheConnection)
             endNow();
         }
     }
-    // The server's end of the toolkit's connection may close a moment before that of this one;
-    // while starting, a complaint waits a little for it.
-    if (serverGone(startingUp_ ? (aboutTheConnection ? 200 : 30) : 0)) {
+    // The server's end of the toolkit's connection may close a moment before that of this one. Only
+    // a complaint after which the process ends anyway waits for it: a warning costs no wait.
+    if (serverGone(aboutToEnd ? 200 : 0)) {
         std::fflush(stderr);
         endNow();
     }

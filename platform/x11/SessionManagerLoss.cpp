@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::x11 {
 
 namespace {
 
@@ -34,4 +34,4 @@ void surviveLostSessionManager()
     IceSetIOErrorHandler(letConnectionGo);
 }
 
-} // namespace platform
+} // namespace platform::x11

@@ -24,13 +24,8 @@ int preference(uint8_t depth)
 
 } // namespace
 
-QString choosePaintableVisual(int &argc, char **&argv)
+QString choosePaintableVisual(const QByteArray &display, int &argc, char **&argv)
 {
-    const std::optional<const char *> chosen = displayToOpen(argc, argv);
-    if (!chosen)
-        return {};
-    const char *display = *chosen;
-
     int screenNumber = 0;
     xcb_connection_t *c = startupConnection(display, &screenNumber);
     if (xcb_connection_has_error(c))
@@ -63,7 +58,7 @@ QString choosePaintableVisual(int &argc, char **&argv)
     if (best == XCB_NONE)
         return QStringLiteral("the display \"%1\" has %2-bit colour; this program needs a "
                               "TrueColor visual of 15 bits or more")
-            .arg(QString::fromLocal8Bit(display))
+            .arg(QString::fromLocal8Bit(display.isEmpty() ? qgetenv("DISPLAY") : display))
             .arg(rootDepth);
 
     // The toolkit keeps the arguments it was given for the life of the program.

@@ -106,6 +106,32 @@ private slots:
         QVERIFY(ticks(program));
     }
 
+    // The display named on the command line is the one the toolkit opens: with one dash or two,
+    // the last one given, also where DISPLAY is unset or names another display.
+    void displayOnTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("displayVariable");
+        const QString display = qEnvironmentVariable("DISPLAY");
+        QTest::newRow("--display without DISPLAY")
+            << QStringList{"--display", display} << QString();
+        QTest::newRow("-display without DISPLAY") << QStringList{"-display", display} << QString();
+        QTest::newRow("the last -display wins")
+            << QStringList{"-display", ":99999", "-display", display} << QString();
+        QTest::newRow("-display over a DISPLAY that answers not")
+            << QStringList{"-display", display} << QStringLiteral(":99999");
+    }
+    void displayOnTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, displayVariable);
+        Program program(arguments,
+                        environment({{QStringLiteral("LANG"), QStringLiteral("C")},
+                                     {QStringLiteral("DISPLAY"), displayVariable}}));
+        QVERIFY2(program.start(), qPrintable(program.standardError()));
+        QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
+    }
+
     void librariesAreNotLookedForInTheWorkingDirectory()
     {
         // Files named like the program's libraries where it is started from: an empty one stops

@@ -138,7 +138,7 @@ int main(int argc, char **argv)
     SessionManager sessionManager;
     manager = &sessionManager;
     qputenv("SESSION_MANAGER", sessionManager.address().toLocal8Bit());
-    platform::surviveLostSessionManager();
+    platform::x11::surviveLostSessionManager();
     startup::Application app(argc, argv);
     TestSessionErrorBox test;
     return QTest::qExec(&test, argc, argv);

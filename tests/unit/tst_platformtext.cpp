@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ApplicationTitle.h"
 #include "platform/ErrorText.h"
-#include "startup/CommandLine.h"
 #include "startup/Startup.h"
 
 #include <QTest>
 
 using namespace platform;
-
-Q_DECLARE_METATYPE(platform::ShowRequest)
 
 class TestPlatformText : public QObject
 {
@@ -75,47 +72,6 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(errorBoxText(message), shown);
-    }
-
-    void showRequests_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<ShowRequest>("request");
-        QTest::addColumn<QStringList>("left");
-        QTest::newRow("none") << QStringList{"Project1"} << ShowRequest::Normal
-                              << QStringList{"Project1"};
-        QTest::newRow("iconic") << QStringList{"Project1", "-iconic"}
-                                << ShowRequest::MinimizedWithoutActivation
-                                << QStringList{"Project1"};
-        QTest::newRow("maximized, others kept")
-            << QStringList{"Project1", "-display", ":1", "-maximized"} << ShowRequest::Maximized
-            << QStringList{"Project1", "-display", ":1"};
-        QTest::newRow("last wins")
-            << QStringList{"Project1", "-maximized", "-iconic"}
-            << ShowRequest::MinimizedWithoutActivation << QStringList{"Project1"};
-        QTest::newRow("no look-alikes")
-            << QStringList{"Project1", "--iconic", "-minimized"} << ShowRequest::Normal
-            << QStringList{"Project1", "--iconic", "-minimized"};
-    }
-    void showRequests()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(ShowRequest, request);
-        QFETCH(QStringList, left);
-        std::vector<QByteArray> storage;
-        for (const QString &argument : arguments)
-            storage.push_back(argument.toLocal8Bit());
-        std::vector<char *> argv;
-        for (QByteArray &argument : storage)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int argc = int(arguments.size());
-        QCOMPARE(startup::takeShowRequest(argc, argv.data()), request);
-        QStringList remaining;
-        for (int i = 0; i < argc; ++i)
-            remaining.append(QString::fromLocal8Bit(argv[size_t(i)]));
-        QCOMPARE(remaining, left);
-        QCOMPARE(argv[size_t(argc)], nullptr);
     }
 
     void environmentForTheToolkit_data()

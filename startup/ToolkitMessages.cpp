@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "ToolkitMessages.h"
+
+#include "platform/ApplicationTitle.h"
+#include "platform/x11/LostDisplay.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+namespace startup {
+
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// What the toolkit says while it brings up its window system is held back until that has
+// worked, so that a failure there ends with one line instead of the toolkit's several.
+struct HeldMessage
+{
+    QString text; // as the toolkit said it
+    QString formatted; // as it would have been printed
+};
+std::mutex heldMutex; // the toolkit's Wayland thread may speak while the main thread starts
+bool holdingMessages = false;
+QList<HeldMessage> heldMessages;
+
+QString startFailureLine(const QString &cause)
+{
+    const QString title
+        = platform::applicationTitle(QString::fromLocal8Bit(program_invocation_name));
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return QStringLiteral("%1: cannot start the window system%2: %3")
+        .arg(title,
+             platform.isEmpty() ? QString()
+                                : QStringLiteral(" \"%1\"").arg(QString::fromLocal8Bit(platform)),
+             cause.section(u'\n', 0, 0).trimmed());
+}
+
+// The toolkit's words for a connection to the window system that broke, after which it ends the
+// process at once with _exit(), so that nothing held would ever be printed.
+bool endsTheProcess(const QString &message)
+{
+    return message.startsWith(QLatin1String("The Wayland connection"))
+        || message.startsWith(QLatin1String("The X11 connection"));
+}
+
+void releaseHeldMessages()
+{
+    std::lock_guard lock(heldMutex);
+    holdingMessages = false;
+    for (const HeldMessage &message : std::exchange(heldMessages, {}))
+        std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
+}
+// A connection that the other end closes at once may be found broken only while the window is
+// first shown, so the messages are held until the event loop has taken its first turn.
+void releaseHeldMessagesOnceRunning()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), releaseHeldMessages);
+}
+// Runs once the application object has its window system.
+Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessagesOnceRunning)
+
+// The toolkit ends the process with abort() on a fatal error, as when no platform plugin can be
+// started; here that is one line on standard error and exit status 1, never a core dump. While
+// starting, the line names the first thing the toolkit said, which is the cause (a display that
+// cannot be opened, a platform that cannot be found); later, the fatal message's first line.
+void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        platform::lostdisplay::endIfGone(type == QtFatalMsg || endsTheProcess(message));
+    std::unique_lock lock(heldMutex);
+    if (type != QtFatalMsg) {
+        if (holdingMessages && endsTheProcess(message)) {
+            std::fprintf(stderr, "%s\n", qPrintable(startFailureLine(message)));
+            std::fflush(stderr);
+            heldMessages.clear();
+            holdingMessages = false;
+        } else if (holdingMessages) {
+            if (heldMessages.size() < 100)
+                heldMessages.append({message, qFormatLogMessage(type, context, message)});
+        } else {
+            lock.unlock();
+            if (defaultHandler)
+                defaultHandler(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        }
+        return;
+    }
+    const QString line = heldMessages.isEmpty() ? message.section(u'\n', 0, 0).trimmed()
+                                                : startFailureLine(heldMessages.first().text);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+void handleToolkitMessages()
+{
+    defaultHandler = qInstallMessageHandler(exitOnFatal);
+    holdingMessages = !QCoreApplication::instance();
+}
+
+} // namespace startup

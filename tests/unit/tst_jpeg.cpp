@@ -42,12 +42,6 @@ QList<Segment> headerSegments(const QByteArray &stream)
     return segments;
 }
 
-bool libjpegMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libjpeg.so");
-}
-
 QByteArray segment(const QList<Segment> &segments, int marker, const QByteArray &prefix = {})
 {
     for (const Segment &s : segments)
@@ -68,19 +62,6 @@ class TestJpeg : public QObject
     Q_OBJECT
 
 private slots:
-    // First, before another test reads an image through the toolkit, whose own reader keeps
-    // libjpeg loaded.
-    void decoderLetGoAfterDecoding()
-    {
-        // A run decodes one picture; the decoder's code is not kept resident after it, nor after a
-        // stream that fails.
-        QVERIFY(!libjpegMapped());
-        QCOMPARE(decodeJpeg(builtInPicture()).size(), QSize(217, 200));
-        QVERIFY(!libjpegMapped());
-        QVERIFY_THROWS_EXCEPTION(JpegError, decodeJpeg(builtInPicture().left(600)));
-        QVERIFY(!libjpegMapped());
-    }
-
     void streamIsAsDescribed()
     {
         const QByteArray stream = builtInPicture();

@@ -265,6 +265,14 @@ private slots:
         }
     }
 
+    void stretchThatCannotBeAllocatedThrows()
+    {
+        // Far more than an image may hold, which the toolkit refuses before it allocates.
+        QImage source(217, 200, QImage::Format_RGB888);
+        source.fill(Qt::red);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, stretchNearest(source, QSize(100000000, 2)));
+    }
+
 private:
     // Each pixel's colour names its column and row.
     static QImage numberedPixels(const QSize &size)
@@ -274,14 +282,6 @@ private:
             for (int x = 0; x < size.width(); ++x)
                 image.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) % 256));
         return image;
-    }
-
-    void stretchThatCannotBeAllocatedThrows()
-    {
-        // Far more than an image may hold, which the toolkit refuses before it allocates.
-        QImage source(217, 200, QImage::Format_RGB888);
-        source.fill(Qt::red);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, stretchNearest(source, QSize(100000000, 2)));
     }
 };
 

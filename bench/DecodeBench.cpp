@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <dlfcn.h>
+#include <cstdlib>
 #include <vector>
 
 int main(int argc, char **argv)
@@ -20,10 +20,6 @@ int main(int argc, char **argv)
     if (!file.open(QIODevice::ReadOnly))
         return 1;
     const QByteArray stream = file.readAll();
-    // The decoder loads libjpeg for each decoding; held here, the figures are the decoding's own,
-    // as djpeg's are with its loading taken away.
-    if (!::dlopen(PROJECT1_JPEG_SONAME, RTLD_NOW | RTLD_LOCAL))
-        return 1;
     std::vector<double> times;
     for (int i = 0; i < std::atoi(argv[2]); ++i) {
         QElapsedTimer timer;

@@ -5,7 +5,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <dlfcn.h>
 // libjpeg's header needs size_t and FILE declared before it.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -67,51 +66,6 @@ void skipInputData(j_decompress_ptr info, long count)
 
 void termSource(j_decompress_ptr) { }
 
-// The program decodes one picture in its whole run, so libjpeg is loaded for a decoding and let go
-// after it: its half a megabyte of code and tables is not kept resident for the rest of the run.
-class Libjpeg
-{
-public:
-    Libjpeg()
-        : m_handle(::dlopen(PROJECT1_JPEG_SONAME, RTLD_NOW | RTLD_LOCAL))
-    {
-        if (!m_handle)
-            throw JpegError(std::string("JPEG error: ") + ::dlerror());
-        resolve(stdError, "jpeg_std_error");
-        resolve(createDecompress, "jpeg_CreateDecompress");
-        resolve(readHeader, "jpeg_read_header");
-        resolve(startDecompress, "jpeg_start_decompress");
-        resolve(readScanlines, "jpeg_read_scanlines");
-        resolve(finishDecompress, "jpeg_finish_decompress");
-        resolve(destroyDecompress, "jpeg_destroy_decompress");
-        resolve(resyncToRestart, "jpeg_resync_to_restart");
-    }
-    ~Libjpeg() { ::dlclose(m_handle); }
-    Libjpeg(const Libjpeg &) = delete;
-    Libjpeg &operator=(const Libjpeg &) = delete;
-
-    decltype(&jpeg_std_error) stdError = nullptr;
-    decltype(&jpeg_CreateDecompress) createDecompress = nullptr;
-    decltype(&jpeg_read_header) readHeader = nullptr;
-    decltype(&jpeg_start_decompress) startDecompress = nullptr;
-    decltype(&jpeg_read_scanlines) readScanlines = nullptr;
-    decltype(&jpeg_finish_decompress) finishDecompress = nullptr;
-    decltype(&jpeg_destroy_decompress) destroyDecompress = nullptr;
-    decltype(&jpeg_resync_to_restart) resyncToRestart = nullptr;
-
-private:
-    template<typename Function> void resolve(Function &function, const char *name)
-    {
-        function = reinterpret_cast<Function>(::dlsym(m_handle, name));
-        if (!function) {
-            ::dlclose(m_handle);
-            throw JpegError(std::string("JPEG error: libjpeg has no ") + name);
-        }
-    }
-
-    void *m_handle = nullptr;
-};
-
 // Bounds for streams from elsewhere: a header may claim an image of gigabytes, and a progressive
 // stream may hold any number of scans, each a pass over the whole image.
 constexpr qint64 maxPixels = qint64(1) << 26;
@@ -128,7 +82,6 @@ void checkProgress(j_common_ptr info)
 
 QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options)
 {
-    const Libjpeg jpeg;
     jpeg_decompress_struct info = {};
     ErrorManager errors = {};
     jpeg_source_mgr source = {};
@@ -136,20 +89,20 @@ QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options)
     QImage image;
     QImage *volatile result = &image;
 
-    info.err = jpeg.stdError(&errors.manager);
+    info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = errorExit;
     errors.manager.emit_message = emitMessage;
     if (setjmp(errors.jump)) {
-        jpeg.destroyDecompress(&info);
+        jpeg_destroy_decompress(&info);
         *result = QImage();
         throw JpegError(std::string("JPEG error: ") + errors.message);
     }
 
-    jpeg.createDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg_create_decompress(&info);
     source.init_source = initSource;
     source.fill_input_buffer = fillInputBuffer;
     source.skip_input_data = skipInputData;
-    source.resync_to_restart = jpeg.resyncToRestart;
+    source.resync_to_restart = jpeg_resync_to_restart;
     source.term_source = termSource;
     source.next_input_byte = reinterpret_cast<const JOCTET *>(stream.constData());
     source.bytes_in_buffer = size_t(stream.size());
@@ -159,7 +112,7 @@ QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options)
     progress.progress_monitor = checkProgress;
     info.progress = &progress;
 
-    jpeg.readHeader(&info, TRUE);
+    jpeg_read_header(&info, TRUE);
     if (qint64(info.image_width) * qint64(info.image_height) > maxPixels)
         fail(reinterpret_cast<j_common_ptr>(&info), "image too large");
     info.scale_num = 1;
@@ -172,19 +125,19 @@ QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options)
         info.two_pass_quantize = TRUE;
         info.dither_mode = JDITHER_FS;
     }
-    jpeg.startDecompress(&info);
+    jpeg_start_decompress(&info);
 
     const int width = int(info.output_width);
     const int height = int(info.output_height);
     *result
         = QImage(width, height, options.quantize ? QImage::Format_Indexed8 : QImage::Format_RGB888);
     if (result->isNull()) {
-        jpeg.destroyDecompress(&info);
+        jpeg_destroy_decompress(&info);
         throw JpegError("JPEG error: out of memory for the decoded image");
     }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = result->scanLine(int(info.output_scanline));
-        jpeg.readScanlines(&info, &row, 1);
+        jpeg_read_scanlines(&info, &row, 1);
     }
     if (options.quantize) {
         QList<QRgb> colors;
@@ -192,8 +145,8 @@ QImage decodeJpeg(const QByteArray &stream, const JpegDecodeOptions &options)
             colors.append(qRgb(info.colormap[0][i], info.colormap[1][i], info.colormap[2][i]));
         result->setColorTable(colors);
     }
-    jpeg.finishDecompress(&info);
-    jpeg.destroyDecompress(&info);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
     return image;
 }
 

@@ -4,15 +4,6 @@
 #include "picture/JpegError.h"
 
 #include <cstdint>
-#include <dlfcn.h>
-
-namespace {
-
-// The decoder loads libjpeg for each decoding and lets it go after. Held here for the whole run,
-// a decoding only counts a reference, and the run spends its time decoding.
-void *const heldLibjpeg = ::dlopen(PROJECT1_JPEG_SONAME, RTLD_NOW | RTLD_LOCAL);
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -42,12 +42,6 @@ QList<Segment> headerSegments(const QByteArray &stream)
     return segments;
 }
 
-bool libjpegMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libjpeg.so");
-}
-
 QByteArray segment(const QList<Segment> &segments, int marker, const QByteArray &prefix = {})
 {
     for (const Segment &s : segments)
@@ -68,19 +62,6 @@ class TestJpeg : public QObject
     Q_OBJECT
 
 private slots:
-    // First, before another test reads an image through the toolkit, whose own reader keeps
-    // libjpeg loaded.
-    void decoderLetGoAfterDecoding()
-    {
-        // A run decodes one picture; the decoder's code is not kept resident after it, nor after a
-        // stream that fails.
-        QVERIFY(!libjpegMapped());
-        QCOMPARE(decodeJpeg(builtInPicture()).size(), QSize(217, 200));
-        QVERIFY(!libjpegMapped());
-        QVERIFY_THROWS_EXCEPTION(JpegError, decodeJpeg(builtInPicture().left(600)));
-        QVERIFY(!libjpegMapped());
-    }
-
     void streamIsAsDescribed()
     {
         const QByteArray stream = builtInPicture();
@@ -284,6 +265,14 @@ private slots:
         }
     }
 
+    void stretchThatCannotBeAllocatedThrows()
+    {
+        // Far more than an image may hold, which the toolkit refuses before it allocates.
+        QImage source(217, 200, QImage::Format_RGB888);
+        source.fill(Qt::red);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, stretchNearest(source, QSize(100000000, 2)));
+    }
+
 private:
     // Each pixel's colour names its column and row.
     static QImage numberedPixels(const QSize &size)
@@ -293,14 +282,6 @@ private:
             for (int x = 0; x < size.width(); ++x)
                 image.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) % 256));
         return image;
-    }
-
-    void stretchThatCannotBeAllocatedThrows()
-    {
-        // Far more than an image may hold, which the toolkit refuses before it allocates.
-        QImage source(217, 200, QImage::Format_RGB888);
-        source.fill(Qt::red);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, stretchNearest(source, QSize(100000000, 2)));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "JpegDecoder.h"
 #include "Stretch.h"
 #include "ToolTipController.h"
+#include "platform/ExceptionHandling.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -41,6 +42,12 @@ void ImageControl::setHint(const QString &text)
 {
     delete m_hint;
     m_hint = new ToolTipController(this, text);
+}
+
+bool ImageControl::event(QEvent *event)
+{
+    // The first paint decodes the picture, which may fail.
+    return platform::guardHandler([this, event] { return QWidget::event(event); });
 }
 
 void ImageControl::paintEvent(QPaintEvent *)

@@ -29,6 +29,7 @@ public:
     const QImage &decodedImage() const { return m_decoded; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

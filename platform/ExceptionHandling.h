@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <type_traits>
 
 namespace platform {
 
@@ -13,5 +14,24 @@ void showCurrentException();
 // The same for an exception caught earlier, shown once the event loop next runs, so that the
 // handler that raised it has returned and its timer can go on ticking while the box is open.
 void showExceptionLater(std::exception_ptr exception);
+
+// Runs an event handler of the program's own where its event was dispatched: an exception that
+// escapes it is shown in the error box and the event counts as handled, so that none unwinds
+// through the toolkit's event dispatch. Returns what the handler returned, true for a handler that
+// returns nothing.
+template<typename Handler> bool guardHandler(Handler &&handler)
+{
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<Handler>>) {
+            handler();
+            return true;
+        } else {
+            return handler();
+        }
+    } catch (...) {
+        showCurrentException();
+        return true;
+    }
+}
 
 } // namespace platform

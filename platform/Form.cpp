@@ -114,15 +114,12 @@ void Form::showAsRequested(ShowRequest request)
 
 bool Form::event(QEvent *event)
 {
-    try {
+    return guardHandler([this, event] {
         const bool handled = QWidget::event(event);
         if (event->type() == QEvent::WindowActivate)
             handleActivation();
         return handled;
-    } catch (...) {
-        showCurrentException();
-        return true;
-    }
+    });
 }
 
 void Form::resizeEvent(QResizeEvent *event)

@@ -2,7 +2,6 @@
 #include "Application.h"
 
 #include "TerminationSignals.h"
-#include "platform/ExceptionHandling.h"
 #include "platform/x11/LostDisplay.h"
 
 #include <QSessionManager>
@@ -31,17 +30,6 @@ Application::~Application()
 {
     // No loop runs any more: a signal now ends the program at once, still with status 0.
     terminationsignals::setListening(false);
-}
-
-bool Application::notify(QObject *receiver, QEvent *event)
-{
-    // The window and the timer catch what their handlers throw; this is for any other event.
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        platform::showCurrentException();
-        return false;
-    }
 }
 
 void Application::closeOnSignal()

@@ -7,9 +7,9 @@ class QSocketNotifier;
 
 namespace startup {
 
-// The application object: the error box for exceptions that escape an event, and the
-// ways a session ends a program (SIGTERM, SIGHUP, SIGINT, the session manager), which close the
-// windows the normal way so that the program exits with status 0.
+// The application object, with the ways a session ends a program (SIGTERM, SIGHUP, SIGINT, the
+// session manager), which close the windows the normal way so that the program exits with
+// status 0.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -17,8 +17,6 @@ class Application : public QApplication
 public:
     Application(int &argc, char **argv);
     ~Application() override;
-
-    bool notify(QObject *receiver, QEvent *event) override;
 
 private:
     void closeOnSignal();

@@ -75,8 +75,11 @@ TForm1::TForm1(QWidget *parent)
     Image1->setAccessibleName(image1::accessibleName.toString());
     Image1->setAccessibleDescription(image1::hint.toString());
 
-    platform::withApplicationFont(font(),
-                                  [this] { DateTimePicker1 = new calendar::DateTimePicker(this); });
+    // Made under the window, the field takes the window font from the start; only its text box
+    // lays out its first, empty text in the application font, so the desktop's font is loaded
+    // once. The application font is left alone, so that the tooltip and the message boxes follow
+    // the desktop's changes of it.
+    DateTimePicker1 = new calendar::DateTimePicker(this);
     DateTimePicker1->move(datetimepicker1::topLeft);
     DateTimePicker1->resize(datetimepicker1::width, DateTimePicker1->height());
     DateTimePicker1->setValue(datetimepicker1::value);

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -350,8 +352,17 @@ void DateTimePicker::stepBy(int steps)
 
 void DateTimePicker::openCalendar()
 {
-    // The field opens its calendar only from a press on its arrow, at the right end.
-    const QPointF arrow(width() - height() / 2.0, height() / 2.0);
+    // The field opens its calendar only from a press on its arrow. With its calendar the toolkit
+    // draws and hit-tests the field as an editable combo box, so the style says where the arrow
+    // is: at the right end, or at the left from right to left.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPointF arrow
+        = style()
+              ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this)
+              .center();
     QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     mousePressEvent(&press);

@@ -3,8 +3,6 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -74,16 +72,6 @@ int textHeight(const QFont &font)
 int charHeight(const QFont &font)
 {
     return -font.pixelSize();
-}
-
-void withApplicationFont(const QFont &font, const std::function<void()> &make)
-{
-    // The toolkit's own setter, not the widgets' one: that would also drop the fonts the desktop
-    // gives some kinds of widget, and make every widget resolve its font again twice.
-    const QFont previous = QGuiApplication::font();
-    QGuiApplication::setFont(font);
-    const auto restore = qScopeGuard([&previous] { QGuiApplication::setFont(previous); });
-    make();
 }
 
 } // namespace platform

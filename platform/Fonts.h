@@ -3,8 +3,6 @@
 
 #include <QFont>
 
-#include <functional>
-
 namespace platform {
 
 // The design's "MS Sans Serif" where it is installed, else DejaVu Sans Condensed, else DejaVu Sans.
@@ -24,13 +22,5 @@ int textHeight(const QFont &font);
 
 // The font's character height, negative, in pixels.
 int charHeight(const QFont &font);
-
-// Runs make with the application font set to the given font, then sets the application font back.
-// A line edit lays out its empty text in the application font before its own font reaches it, so
-// a control made this way loads no font that it never shows: the desktop's font costs several
-// million instructions and a font file's pages at start-up. Afterwards the toolkit counts the
-// application font as set by the program, so a theme change that does not set it itself no longer
-// resets it; what uses it (the tooltip, message boxes) keeps the desktop's font of the start.
-void withApplicationFont(const QFont &font, const std::function<void()> &make);
 
 } // namespace platform

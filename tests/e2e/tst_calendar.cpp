@@ -76,10 +76,21 @@ class TestCalendar : public QObject
     Q_OBJECT
 
 private slots:
+    // F4 opens the calendar under the desktop's style and under another one.
+    void closingShortcutWithTheCalendarOpen_data()
+    {
+        QTest::addColumn<QString>("style"); // empty for the desktop's
+        QTest::newRow("the desktop's style") << QString();
+        QTest::newRow("Windows") << "Windows";
+    }
     void closingShortcutWithTheCalendarOpen()
     {
+        QFETCH(QString, style);
         QTemporaryDir workingDir;
-        Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        if (!style.isEmpty())
+            environment.insert(QStringLiteral("QT_STYLE_OVERRIDE"), style);
+        Program program({}, environment);
         program.setWorkingDirectory(workingDir.path());
         QVERIFY(program.start());
         QVERIFY(!openCalendar(program).isEmpty());

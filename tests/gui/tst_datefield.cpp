@@ -12,6 +12,8 @@
 #include <QCalendarWidget>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -272,6 +274,38 @@ private slots:
         QCOMPARE(m_field->text(), QStringLiteral("Thursday, July 20, 2000"));
         QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
         QVERIFY(m_form->windowTitle().startsWith(titleBefore.left(15)));
+    }
+
+    // F4 and Alt+Down press the arrow where the style puts it, under another style too and from
+    // right to left, where the arrow is at the left end.
+    void keysOpenTheCalendarWhereverTheStylePutsTheArrow_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("Fusion") << "Fusion" << Qt::LeftToRight;
+        QTest::newRow("Windows") << "Windows" << Qt::LeftToRight;
+        QTest::newRow("Fusion, right to left") << "Fusion" << Qt::RightToLeft;
+        QTest::newRow("Windows, right to left") << "Windows" << Qt::RightToLeft;
+    }
+    void keysOpenTheCalendarWhereverTheStylePutsTheArrow()
+    {
+        QFETCH(QString, style);
+        QFETCH(Qt::LayoutDirection, direction);
+        const QString styleBefore = QApplication::style()->name();
+        const auto restore = qScopeGuard([&styleBefore] { QApplication::setStyle(styleBefore); });
+        QVERIFY(QApplication::setStyle(style));
+        QCOMPARE(m_field->style()->name(), style.toLower());
+        m_field->setLayoutDirection(direction);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QWidget *popup = m_field->calendar()->window();
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        popup->hide();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == m_field, 5000);
+        QTest::keyClick(m_field, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 2));
     }
 
     void theDesktopFontStaysTheApplications()

@@ -15,6 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -224,7 +228,57 @@ private slots:
         QCOMPARE(tooltipWindows(), 1);
     }
 
+    // The window's controls have the window font, while the application font stays the desktop's:
+    // making the window announces no change of it, and a change the desktop makes reaches what
+    // takes it, the picture's tooltip and the message boxes.
+    void desktopFontChangesReachTheTooltipAndMessageBoxes()
+    {
+        ApplicationFontChanges changes;
+        delete m_form;
+        m_form = new TForm1;
+        QCOMPARE(changes.count(), 0);
+
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+        QFont changed(QStringLiteral("DejaVu Serif"));
+        changed.setPixelSize(17);
+        QApplication::setFont(changed);
+        QCOMPARE(changes.count(), 1);
+        const QFont tooltip = m_form->Image1->hint()->window().font();
+        QCOMPARE(QFontInfo(tooltip).family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(tooltip.pixelSize(), 17);
+        const QMessageBox box(QMessageBox::Critical, QStringLiteral("Project1"),
+                              QStringLiteral("An error"), QMessageBox::Ok);
+        QCOMPARE(QFontInfo(box.font()).family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(box.font().pixelSize(), 17);
+        const QWidget *field = m_form->DateTimePicker1;
+        const QWidget *text = field->findChild<const QLineEdit *>();
+        for (const QWidget *control : {field, text}) {
+            QCOMPARE(QFontInfo(control->font()).family(), platform::windowFontFamily());
+            QCOMPARE(control->font().pixelSize(), 11);
+        }
+    }
+
 private:
+    // The application's announcements that its font changed.
+    class ApplicationFontChanges : public QObject
+    {
+    public:
+        ApplicationFontChanges() { qApp->installEventFilter(this); }
+        int count() const { return m_count; }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+                ++m_count;
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        int m_count = 0;
+    };
+
     TForm1 *m_form = nullptr;
     QSignalSpy *m_activations = nullptr;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Window.h"
 
+#include "Atoms.h"
 #include "Connection.h"
 
 #include <QScopeGuard>
@@ -15,11 +16,12 @@ void setIconName(QWindow *window, const QString &name)
     xcb_connection_t *c = connection();
     if (!c || !window)
         return;
+    const Atoms &atom = atoms(c);
     const auto id = xcb_window_t(window->winId());
     const QByteArray utf8 = name.toUtf8();
     const QByteArray latin1 = name.toLatin1();
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, internAtom(c, "_NET_WM_ICON_NAME"),
-                        internAtom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()), utf8.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom.netWmIconName, atom.utf8String, 8,
+                        uint32_t(utf8.size()), utf8.constData());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8,
                         uint32_t(latin1.size()), latin1.constData());
     xcb_flush(c);
@@ -30,12 +32,12 @@ void setDesktopFileName(QWindow *window, const QString &name)
     xcb_connection_t *c = connection();
     if (!c || !window || name.isEmpty())
         return;
+    const Atoms &atom = atoms(c);
     const auto id = xcb_window_t(window->winId());
     const QByteArray utf8 = name.toUtf8();
-    for (const char *property : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"})
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, internAtom(c, property),
-                            internAtom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()),
-                            utf8.constData());
+    for (const xcb_atom_t property : {atom.kdeNetWmDesktopFile, atom.gtkApplicationId})
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, atom.utf8String, 8,
+                            uint32_t(utf8.size()), utf8.constData());
     xcb_flush(c);
 }
 
@@ -44,9 +46,10 @@ void clearTitle(QWindow *window)
     xcb_connection_t *c = connection();
     if (!c || !window)
         return;
+    const Atoms &atom = atoms(c);
     const auto id = xcb_window_t(window->winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, internAtom(c, "_NET_WM_NAME"),
-                        internAtom(c, "UTF8_STRING"), 8, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom.netWmName, atom.utf8String, 8, 0,
+                        nullptr);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
                         nullptr);
     xcb_flush(c);

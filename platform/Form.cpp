@@ -7,6 +7,7 @@
 #include "FontSizedHeight.h"
 #include "Fonts.h"
 #include "Scaling.h"
+#include "WindowTitle.h"
 #include "platform/x11/Window.h"
 
 #include <QGuiApplication>
@@ -91,8 +92,8 @@ void Form::showAsRequested(ShowRequest request)
     // name: the title is empty until it is first written.
     x11::withServerGrabbed([this] {
         winId();
-        if (windowTitle().isEmpty())
-            x11::clearTitle(windowHandle());
+        if (platform::windowTitle(*this).isEmpty())
+            x11::setTitle(windowHandle(), {});
     });
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());

@@ -12,9 +12,6 @@ namespace platform::x11 {
 // The toolkit's connection to the X server; null off X11 or before the application object.
 xcb_connection_t *connection();
 
-// The atom of this name on the connection; XCB_ATOM_NONE when the server gives none.
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);
-
 // The X display the toolkit is to open: -display among the arguments, else DISPLAY (null when
 // neither is set, which xcb then reports). Empty when -platform or QT_QPA_PLATFORM names another
 // window system.

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -20,9 +21,11 @@ void setIconName(QWindow *window, const QString &name);
 // release leaves unset. Does nothing off X11 or without a name.
 void setDesktopFileName(QWindow *window, const QString &name);
 
-// Empties the window's title (_NET_WM_NAME and WM_NAME), where the toolkit writes the application's
-// name when the title is empty. Does nothing off X11.
-void clearTitle(QWindow *window);
+// Writes the window's title into both title properties (_NET_WM_NAME and WM_NAME) in one flush, so
+// that the window manager reads them together. A title in Latin-1 goes out without allocating;
+// for any other, WM_NAME takes the compound text that Xlib makes of it. The window must have its
+// native window already. False off X11.
+bool setTitle(QWindow *window, QStringView title);
 
 // Asks the window manager for this client size and nothing else: the request carries no position,
 // so the window manager keeps the frame where it is. False off X11.

@@ -5,7 +5,6 @@
 #include "Connection.h"
 
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <QWindow>
@@ -154,21 +153,6 @@ bool pointerButtonDown()
            | XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5);
     std::free(reply);
     return down;
-}
-
-void withServerGrabbed(const std::function<void()> &work)
-{
-    xcb_connection_t *c = connection();
-    if (c)
-        xcb_grab_server(c);
-    // Let go of the server whatever the work does: a grab left behind would freeze the desktop.
-    const auto release = qScopeGuard([c] {
-        if (c) {
-            xcb_ungrab_server(c);
-            xcb_flush(c);
-        }
-    });
-    work();
 }
 
 } // namespace platform::x11

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
-
 class QWindow;
 
 namespace platform::x11 {
@@ -38,9 +36,5 @@ bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft);
 // Whether a pointer button is held down: while it is, a window manager's move or resize by the
 // pointer may still be going on.
 bool pointerButtonDown();
-
-// Runs the work while the X server serves this program alone, so that no other client sees the
-// window properties it sets half done. Only runs the work off X11.
-void withServerGrabbed(const std::function<void()> &work);
 
 } // namespace platform::x11

@@ -14,7 +14,7 @@ void report(int)
     char line[40] = "allocations ";
     char digits[20];
     int count = 0;
-    unsigned long value = static_cast<unsigned long>(testsupport::allocations::soFar());
+    unsigned long value = static_cast<unsigned long>(testsupport::allocations::soFarInProcess());
     do {
         digits[count++] = char('0' + value % 10);
         value /= 10;
@@ -33,7 +33,7 @@ void report(int)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGUSR1, &action, nullptr);
-    testsupport::allocations::start();
+    testsupport::allocations::startInProcess();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ bool TitleClock::refresh(QWidget &window, const TimeFormatSettings &settings, co
     m_text.truncate(0);
     m_text += titlePrefix;
     appendTime(m_text, settings, time);
-    if (window.windowTitle() == m_text)
+    if (platform::windowTitle(window) == m_text)
         return false;
     platform::setWindowTitle(window, m_text);
     // The window now shares this buffer; the one it held before is ours alone again, so the next

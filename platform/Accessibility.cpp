@@ -3,6 +3,7 @@
 
 #include "ApplicationTitle.h"
 #include "Form.h"
+#include "WindowTitle.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -36,7 +37,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return widget()->windowTitle().trimmed();
+            return platform::windowTitle(*widget()).trimmed();
         return QAccessibleWidget::text(t);
     }
 

@@ -7,6 +7,7 @@
 #include "FontSizedHeight.h"
 #include "Fonts.h"
 #include "Scaling.h"
+#include "WindowTitle.h"
 #include "platform/x11/Window.h"
 
 #include <QGuiApplication>
@@ -86,14 +87,12 @@ void Form::scaleToDisplay()
 
 void Form::showAsRequested(ShowRequest request)
 {
-    // The toolkit gives a window with an empty title the application's name. The window is made
-    // and its title emptied again while no other client can look, so that no one ever reads that
-    // name: the title is empty until it is first written.
-    x11::withServerGrabbed([this] {
-        winId();
-        if (windowTitle().isEmpty())
-            x11::clearTitle(windowHandle());
-    });
+    // The toolkit gives a window with an empty title the application's name when it makes the
+    // native window. The title is emptied again before the window is mapped, so that no one who
+    // can see the window reads that name: the title is empty until it is first written.
+    winId();
+    if (platform::windowTitle(*this).isEmpty())
+        x11::setTitle(windowHandle(), {});
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
     x11::setDesktopFileName(windowHandle(), QGuiApplication::desktopFileName());

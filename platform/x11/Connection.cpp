@@ -4,9 +4,6 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace platform::x11 {
 
 xcb_connection_t *connection()
@@ -14,15 +11,6 @@ xcb_connection_t *connection()
     const auto *x11
         = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    const auto cookie = xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
 }
 
 xcb_connection_t *startupConnection(const QByteArray &display, int *screenNumber)

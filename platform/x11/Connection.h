@@ -13,9 +13,6 @@ namespace platform::x11 {
 // The toolkit's connection to the X server; null off X11 or before the application object.
 xcb_connection_t *connection();
 
-// The atom of this name on the connection; XCB_ATOM_NONE when the server gives none.
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);
-
 // A connection to the display, made at the first call for it and kept for the life of the program:
 // the checks made before the toolkit starts share it, and it goes on to watch for the server going
 // away. It sends no request, so the server never writes to it. Check it with

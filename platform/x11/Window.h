@@ -4,8 +4,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-
-#include <functional>
+#include <QStringView>
 
 class QWindow;
 
@@ -20,9 +19,11 @@ void setIconName(QWindow *window, const QString &name);
 // release leaves unset. Does nothing off X11 or without a name.
 void setDesktopFileName(QWindow *window, const QString &name);
 
-// Empties the window's title (_NET_WM_NAME and WM_NAME), where the toolkit writes the application's
-// name when the title is empty. Does nothing off X11.
-void clearTitle(QWindow *window);
+// Writes the window's title into both title properties (_NET_WM_NAME and WM_NAME) in one flush, so
+// that the window manager reads them together. A title in Latin-1 goes out without allocating;
+// for any other, WM_NAME takes the compound text that Xlib makes of it. The window must have its
+// native window already. False off X11.
+bool setTitle(QWindow *window, QStringView title);
 
 // Asks the window manager for this client size and nothing else: the request carries no position,
 // so the window manager keeps the frame where it is. False off X11.
@@ -35,9 +36,5 @@ bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft);
 // Whether a pointer button is held down: while it is, a window manager's move or resize by the
 // pointer may still be going on.
 bool pointerButtonDown();
-
-// Runs the work while the X server serves this program alone, so that no other client sees the
-// window properties it sets half done. Only runs the work off X11.
-void withServerGrabbed(const std::function<void()> &work);
 
 } // namespace platform::x11

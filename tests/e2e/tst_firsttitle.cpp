@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The title from the moment the window exists: empty until the clock first writes it, then always
-// fifteen spaces and the time; never the toolkit's stand-in for an empty title.
+// The title from the moment a window manager manages the window: empty until the clock first writes
+// it, then always fifteen spaces and the time; never the toolkit's stand-in for an empty title,
+// which the toolkit writes when it makes the window and the program empties before mapping it.
 #include "tests/support/Program.h"
 #include "tests/support/PropertyWatcher.h"
 #include "tests/support/XSession.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -37,9 +40,14 @@ private slots:
         static const QString timed = QStringLiteral("^ {15}\\S.*$");
         QVERIFY(program.titleMatches(timed, 3000));
         // Two more ticks.
-        QTest::qWait(1100);
+        const auto titlesWritten = [&] {
+            const QStringList values = watcher.valuesOnceManaged(program.window());
+            return std::count_if(values.begin(), values.end(),
+                                 [](const QString &value) { return !value.isEmpty(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(titlesWritten() >= 3, 5000);
 
-        const QStringList values = watcher.values(program.window());
+        const QStringList values = watcher.valuesOnceManaged(program.window());
         const QString seen
             = QStringLiteral("\"") + values.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
         QVERIFY2(!values.isEmpty(), qPrintable(seen));

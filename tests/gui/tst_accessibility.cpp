@@ -5,6 +5,7 @@
 #include "calendar/DateTimePicker.h"
 #include "picture/ImageControl.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/WindowTitle.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -53,10 +54,10 @@ private slots:
         form.showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
-        QString title = form.windowTitle();
+        QString title = platform::windowTitle(form);
         for (int tick = 0; tick < 2; ++tick) {
-            QTRY_VERIFY_WITH_TIMEOUT(form.windowTitle() != title, 2500);
-            title = form.windowTitle();
+            QTRY_VERIFY_WITH_TIMEOUT(platform::windowTitle(form) != title, 2500);
+            title = platform::windowTitle(form);
             QVERIFY(title.startsWith(QStringLiteral("               ")));
             QCOMPARE(window->text(QAccessible::Name), title.trimmed());
         }

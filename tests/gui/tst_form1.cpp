@@ -8,6 +8,7 @@
 #include "picture/ToolTipWindow.h"
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
+#include "platform/WindowTitle.h"
 #include "tests/support/OwnDisplay.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
@@ -87,7 +88,7 @@ private slots:
     void designColoursAndTexts()
     {
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0, 0, 128));
-        QVERIFY(m_form->windowTitle().isEmpty());
+        QVERIFY(platform::windowTitle(*m_form).isEmpty());
         QVERIFY(m_form->toolTip().isEmpty());
     }
 
@@ -112,8 +113,8 @@ private slots:
         QCOMPARE(m_activations->count(), 1);
         QCOMPARE(m_activations->first().first().value<QObject *>(), m_form);
         QCOMPARE(QApplication::focusWidget(), m_form->DateTimePicker1);
-        QVERIFY(m_form->windowTitle().startsWith(QString(15, u' ')));
-        QVERIFY(m_form->windowTitle().at(15) != u' ');
+        QVERIFY(platform::windowTitle(*m_form).startsWith(QString(15, u' ')));
+        QVERIFY(platform::windowTitle(*m_form).at(15) != u' ');
     }
 
     void minimisingAndRestoringDoNotActivateAgain()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The title written into a real X server: both title properties, as the window manager and any
-// other client read them, the toolkit's own idea of the title in step, and few allocations.
+// other client read them, the title the window keeps in step, and few allocations.
 #include "clock/LocalTime.h"
 #include "clock/TitleClock.h"
 #include "platform/WindowTitle.h"
@@ -75,14 +75,17 @@ private slots:
         QVERIFY(exposed);
         QWidget &window = *exposed;
         platform::setWindowTitle(window, title);
-        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(platform::windowTitle(window), title);
         QTRY_VERIFY2_WITH_TIMEOUT(xproperty(window, "_NET_WM_NAME") == netWmName,
                                   qPrintable(xproperty(window, "_NET_WM_NAME")), 5000);
         if (!wmName.isEmpty())
             QTRY_VERIFY2_WITH_TIMEOUT(xproperty(window, "WM_NAME") == wmName,
                                       qPrintable(xproperty(window, "WM_NAME")), 5000);
         else
-            QTRY_VERIFY_WITH_TIMEOUT(xproperty(window, "WM_NAME").startsWith("WM_NAME("), 5000);
+            // Compound text, as ICCCM has it for text beyond Latin-1; how xprop shows the text
+            // itself depends on the locale.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                xproperty(window, "WM_NAME").startsWith("WM_NAME(COMPOUND_TEXT) = "), 5000);
     }
 
     void titleThatChangesAllocatesLittle()
@@ -101,7 +104,7 @@ private slots:
         const long allocated = testsupport::allocations::stop();
         QVERIFY(changed);
         QVERIFY2(allocated <= 2, qPrintable(QString::number(allocated)));
-        QCOMPARE(window.windowTitle(), QStringLiteral("               9:05:05 pm"));
+        QCOMPARE(platform::windowTitle(window), QStringLiteral("               9:05:05 pm"));
         QTRY_VERIFY_WITH_TIMEOUT(
             xproperty(window, "_NET_WM_NAME")
                 == QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"               9:05:05 pm\""),

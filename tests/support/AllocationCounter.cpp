@@ -9,14 +9,23 @@ extern "C" void *__libc_realloc(void *pointer, size_t size);
 extern "C" void *__libc_calloc(size_t count, size_t size);
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> counted{0};
+
+std::atomic<bool> processCounting{false};
+std::atomic<long> processCounted{0};
+
+// Initial-exec, so that reaching them never allocates, even from a preloaded library on a thread
+// made later: the general model may allocate the thread's storage at its first use, in here.
+[[gnu::tls_model("initial-exec")]] thread_local bool threadCounting = false;
+[[gnu::tls_model("initial-exec")]] thread_local long threadCounted = 0;
 
 void count()
 {
-    if (counting.load(std::memory_order_relaxed))
-        counted.fetch_add(1, std::memory_order_relaxed);
+    if (threadCounting)
+        ++threadCounted;
+    if (processCounting.load(std::memory_order_relaxed))
+        processCounted.fetch_add(1, std::memory_order_relaxed);
 }
+
 } // namespace
 
 extern "C" void *malloc(size_t size)
@@ -41,19 +50,30 @@ namespace testsupport::allocations {
 
 void start()
 {
-    counted = 0;
-    counting = true;
+    threadCounted = 0;
+    threadCounting = true;
 }
 
 long stop()
 {
-    counting = false;
-    return counted;
+    threadCounting = false;
+    return threadCounted;
 }
 
 long soFar()
 {
-    return counted.load(std::memory_order_relaxed);
+    return threadCounted;
+}
+
+void startInProcess()
+{
+    processCounted = 0;
+    processCounting = true;
+}
+
+long soFarInProcess()
+{
+    return processCounted.load(std::memory_order_relaxed);
 }
 
 } // namespace testsupport::allocations

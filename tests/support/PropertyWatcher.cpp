@@ -39,9 +39,14 @@ PropertyWatcher::PropertyWatcher(const QByteArray &property)
         return;
     }
     m_connection = c;
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, false, uint16_t(property.size()), property.constData()), nullptr);
+    const auto propertyCookie
+        = xcb_intern_atom(c, false, uint16_t(property.size()), property.constData());
+    const auto wmStateCookie = xcb_intern_atom(c, false, 8, "WM_STATE");
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, propertyCookie, nullptr);
     m_property = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    atom = xcb_intern_atom_reply(c, wmStateCookie, nullptr);
+    m_wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(atom);
 
     // New top-level windows are announced on the root window.
@@ -76,11 +81,21 @@ PropertyWatcher::~PropertyWatcher()
 
 QStringList PropertyWatcher::values(const QString &window) const
 {
+    return valuesOf(window, false);
+}
+
+QStringList PropertyWatcher::valuesOnceManaged(const QString &window) const
+{
+    return valuesOf(window, true);
+}
+
+QStringList PropertyWatcher::valuesOf(const QString &window, bool onlyManaged) const
+{
     const quint32 id = window.toUInt(nullptr, 0);
     QMutexLocker locker(&m_mutex);
     QStringList result;
     for (const Reading &reading : m_readings)
-        if (reading.window == id)
+        if (reading.window == id && (reading.managed || !onlyManaged))
             result << reading.value;
     return result;
 }
@@ -89,6 +104,7 @@ void PropertyWatcher::watch()
 {
     xcb_connection_t *c = m_connection;
     const xcb_window_t root = rootOf(c);
+    QList<xcb_window_t> managed;
     while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
         const uint8_t type = event->response_type & 0x7f;
         xcb_window_t window = XCB_WINDOW_NONE;
@@ -104,8 +120,13 @@ void PropertyWatcher::watch()
             }
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto *changed = reinterpret_cast<xcb_property_notify_event_t *>(event);
-            if (changed->atom == m_property)
+            if (changed->atom == m_property) {
                 window = changed->window;
+            } else if (changed->atom == m_wmState && !managed.contains(changed->window)) {
+                // Managed from now on: the value the window manager found is read right after.
+                window = changed->window;
+                managed.append(window);
+            }
         } else if (type == XCB_DESTROY_NOTIFY) {
             done = reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window == m_wakeWindow;
         }
@@ -115,7 +136,7 @@ void PropertyWatcher::watch()
         if (window != XCB_WINDOW_NONE) {
             const QString value = readText(c, window, m_property);
             QMutexLocker locker(&m_mutex);
-            m_readings.append({window, value});
+            m_readings.append({window, value, managed.contains(window)});
         }
     }
 }

@@ -28,6 +28,9 @@ public:
     // Every value the window's property was read with, oldest first; an unset property reads as
     // an empty text. The window is an id as xdotool prints it.
     QStringList values(const QString &window) const;
+    // The same from the moment a window manager manages the window (sets its WM_STATE), the first
+    // read at that moment: what the window manager and the task bars can see.
+    QStringList valuesOnceManaged(const QString &window) const;
 
 private:
     void watch();
@@ -36,10 +39,14 @@ private:
     {
         quint32 window;
         QString value;
+        bool managed;
     };
+
+    QStringList valuesOf(const QString &window, bool onlyManaged) const;
 
     xcb_connection_t *m_connection = nullptr;
     quint32 m_property = 0;
+    quint32 m_wmState = 0;
     quint32 m_wakeWindow = 0;
     std::thread m_thread;
     mutable QMutex m_mutex;

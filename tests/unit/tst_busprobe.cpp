@@ -38,7 +38,7 @@ enum class Peer {
 class TestSocket
 {
 public:
-    TestSocket(Peer peer)
+    explicit TestSocket(Peer peer)
     {
         const bool abstract = peer == Peer::SilentAbstract;
         // The abstract name is the folder's path, which no one else uses.
@@ -133,11 +133,10 @@ public:
                 m_bus->pause();
             m_address = m_bus->address().toLocal8Bit();
             break;
-        case Peer::Silent: {
+        case Peer::Silent:
             m_silent = std::make_unique<testsupport::SilentSocket>();
             m_address = m_silent->address().toLocal8Bit();
             break;
-        }
         case Peer::None:
             m_address = "unix:path=" + QFile::encodeName(m_dir.filePath(QStringLiteral("none")));
             break;
@@ -161,8 +160,8 @@ private:
 
 enum class Outcome { Answered, SilentAtOnce, SilentAtDeadline };
 
-// How long a row waits for an outcome that comes at once, and for an answer. A bus that is to be
-// called silent at once is given far longer than that, so that silence at its deadline shows.
+// How long a row waits for an outcome that is to come at once. Such a probe is given a deadline
+// far beyond that, so that one that waits for its deadline fails the row.
 constexpr int promptMs = 10000;
 constexpr int longDeadlineMs = 60000;
 constexpr int shortDeadlineMs = 300;
@@ -186,6 +185,7 @@ private slots:
             << Peer::Answering << QByteArray("unix:path=/nonexistent/bus;%1") << Outcome::Answered;
         QTest::newRow("an answering bus after a TCP one")
             << Peer::Answering << QByteArray("tcp:host=localhost,port=1;%1") << Outcome::Answered;
+        // sd-bus gives up on it as soon as the greeting is not the hello's reply.
         QTest::newRow("a bus that greets and never replies")
             << Peer::Greeting << QByteArray("%1") << Outcome::SilentAtOnce;
         QTest::newRow("a stopped daemon")
@@ -217,8 +217,7 @@ private slots:
         QFETCH(QByteArray, address);
         QFETCH(Outcome, outcome);
         const PeerOfRow other(peer);
-        if (other.address().isEmpty())
-            QSKIP("the peer could not be made here");
+        QVERIFY2(!other.address().isEmpty(), "the peer could not be made (is dbus-daemon there?)");
         address.replace("%1", other.address());
         const int deadlineMs
             = outcome == Outcome::SilentAtDeadline ? shortDeadlineMs : longDeadlineMs;
@@ -258,8 +257,7 @@ private slots:
         QFETCH(Peer, peer);
         QFETCH(bool, setAside);
         const PeerOfRow other(peer);
-        if (other.address().isEmpty())
-            QSKIP("the peer could not be made here");
+        QVERIFY2(!other.address().isEmpty(), "the peer could not be made (is dbus-daemon there?)");
         const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", other.address());
         // Long enough for the answering bus to answer on a busy machine; a silent one is given

@@ -2,54 +2,13 @@
 #include "RegionalSettings.h"
 
 #include "FileWatch.h"
+#include "Locale1Client.h"
 #include "LocaleNames.h"
-#include "platform/BusProbe.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QEvent>
 
 namespace regional {
-
-namespace {
-
-const QString localeService = QStringLiteral("org.freedesktop.locale1");
-const QString localePath = QStringLiteral("/org/freedesktop/locale1");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
-
-// A bus that has not answered by then is taken for one that never will.
-constexpr int busAnswerMs = 10000;
-
-// The locale service's Locale property: a list of KEY=VALUE strings, nothing else.
-std::optional<QStringList> assignmentsIn(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QStringList>())
-        return value.toStringList();
-    if (value.metaType() == QMetaType::fromType<QDBusVariant>())
-        return assignmentsIn(value.value<QDBusVariant>().variant());
-    if (value.metaType() == QMetaType::fromType<QDBusArgument>()) {
-        const QDBusArgument argument = value.value<QDBusArgument>();
-        if (argument.currentSignature() == u"as") {
-            QStringList list;
-            argument >> list;
-            return list;
-        }
-    }
-    return std::nullopt;
-}
-
-QString timeLocaleNameAnnounced(const QVariant &value)
-{
-    const std::optional<QStringList> assignments = assignmentsIn(value);
-    return assignments ? timeLocaleNameInAssignments(*assignments) : QString();
-}
-
-} // namespace
 
 RegionalSettings::RegionalSettings(QObject *parent)
     : RegionalSettings(QProcessEnvironment::systemEnvironment(),
@@ -90,59 +49,12 @@ void RegionalSettings::fileSettled(int index)
 
 void RegionalSettings::followSystemBus()
 {
-    // The toolkit's bus connection waits for the bus's answer, for ever if need be; so it is made
-    // only once the bus has shown, without anyone waiting, that it answers.
-    auto *probe = new platform::BusProbe(platform::systemBusAddress(), busAnswerMs, this);
-    connect(probe, &platform::BusProbe::silent, probe, &QObject::deleteLater);
-    connect(probe, &platform::BusProbe::answered, this, [this, probe] {
-        probe->deleteLater();
-        QDBusConnection bus = QDBusConnection::systemBus();
-        if (!bus.isConnected())
-            return;
-        bus.connect(localeService, localePath, propertiesInterface,
-                    QStringLiteral("PropertiesChanged"), QStringLiteral("sa{sv}as"), this,
-                    SLOT(localeAnnounced(QString, QVariantMap, QStringList)));
-        askSystemLocale(true);
+    auto *service = new Locale1Client(this);
+    connect(service, &Locale1Client::initialTimeLocale, this, [this](const QString &name) {
+        m_choice.setInitial(TimeLocaleChoice::SystemService, name);
     });
-}
-
-void RegionalSettings::askSystemLocale(bool initial)
-{
-    QDBusMessage get = QDBusMessage::createMethodCall(localeService, localePath,
-                                                      propertiesInterface, QStringLiteral("Get"));
-    get << localeService << QStringLiteral("Locale");
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(get), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, initial](QDBusPendingCallWatcher *call) {
-                call->deleteLater();
-                const QDBusMessage reply = call->reply();
-                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
-                    return;
-                const QString name = timeLocaleNameAnnounced(reply.arguments().constFirst());
-                if (name.isEmpty())
-                    return;
-                if (initial)
-                    m_choice.setInitial(TimeLocaleChoice::SystemService, name);
-                else
-                    follow(TimeLocaleChoice::SystemService, name);
-            });
-}
-
-void RegionalSettings::localeAnnounced(const QString &interface,
-                                       const QVariantMap &changedProperties,
-                                       const QStringList &invalidatedProperties)
-{
-    if (interface != localeService)
-        return;
-    const auto locale = changedProperties.constFind(QStringLiteral("Locale"));
-    if (locale != changedProperties.constEnd()) {
-        // An announcement that names no time locale is not one this program can follow.
-        const QString name = timeLocaleNameAnnounced(*locale);
-        if (!name.isEmpty())
-            follow(TimeLocaleChoice::SystemService, name);
-    } else if (invalidatedProperties.contains(QStringLiteral("Locale"))) {
-        askSystemLocale(false);
-    }
+    connect(service, &Locale1Client::timeLocaleAnnounced, this,
+            [this](const QString &name) { follow(TimeLocaleChoice::SystemService, name); });
 }
 
 void RegionalSettings::follow(TimeLocaleChoice::Source source, const QString &timeLocale)

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -40,16 +39,10 @@ signals:
     // The new time locale has become the application's default, and the widgets have been told.
     void timeLocaleChanged(const std::optional<QLocale> &timeLocale);
 
-private slots:
-    // Slots by name, since the bus connects by signature.
-    void localeAnnounced(const QString &interface, const QVariantMap &changedProperties,
-                         const QStringList &invalidatedProperties);
-
 private:
     TimeLocaleChoice::Source sourceOf(int fileIndex) const;
     void fileSettled(int index);
     void followSystemBus();
-    void askSystemLocale(bool initial);
     void follow(TimeLocaleChoice::Source source, const QString &timeLocale);
     void apply();
 

@@ -125,6 +125,13 @@ private slots:
                        && p.writer->write("LANG=fi") == 7 && p.writer->flush();
                })
             << ReportedOnceClosed;
+        QTest::newRow("made with its folder, its writer still at it")
+            << Operation([](Place &p) { return removeAll(p.folder); }) << Operation([](Place &p) {
+                   p.writer = std::make_unique<QFile>(p.file);
+                   return QDir().mkpath(p.folder) && p.writer->open(QIODevice::WriteOnly)
+                       && p.writer->write("LANG=fi") == 7 && p.writer->flush();
+               })
+            << ReportedOnceClosed;
         // A writer that never lets go is not waited for beyond FileWatch::writerMs.
         QTest::newRow("held open by its writer for good")
             << Operation(written) << Operation([](Place &p) {
@@ -174,8 +181,9 @@ private slots:
                     dir.filePath(QStringLiteral("elsewhere/target.conf")), nullptr};
         QVERIFY(QDir().mkpath(place.folder));
         QVERIFY(before(place));
-        // A second file in the same folder, reported after anything done before it.
-        const QString proof = place.folder + QStringLiteral("/proof.conf");
+        // A second file in the folder above, reported after anything done before it, also when
+        // the watched file's own folder is new.
+        const QString proof = place.folderAbove + QStringLiteral("/proof.conf");
         regional::FileWatch watch({place.file, proof});
         QSignalSpy settled(&watch, &regional::FileWatch::settled);
 

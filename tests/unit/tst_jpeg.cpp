@@ -81,7 +81,7 @@ private slots:
         QVERIFY(!libjpegMapped());
     }
 
-    void streamIsAsDescribed()
+    void streamIsABaseline217By200Jfif()
     {
         const QByteArray stream = builtInPicture();
         QCOMPARE(stream.size(), 30061);
@@ -152,7 +152,7 @@ private slots:
                  reference.convertToFormat(QImage::Format_RGB32));
     }
 
-    void looksAsDescribed()
+    void pinkGroundBlueLinesAndNearWhiteFill()
     {
         const QImage image = decodeJpeg(builtInPicture());
         const QColor ground = image.pixelColor(2, 2);

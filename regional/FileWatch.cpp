@@ -160,7 +160,13 @@ void FileWatch::readEvents()
         QList<int> before;
         for (Watched &watched : m_watched) {
             before << watched.folderWatch << watched.fileWatch;
+            const int parentBefore = watched.folderIsParent ? watched.folderWatch : -1;
             arm(watched);
+            // A file already there in a folder new to the watch was made before it could be
+            // watched: its writer may still be at it unseen, so it is waited for as for a writer.
+            if (watched.folderIsParent && watched.folderWatch != parentBefore
+                && watched.fileWatch >= 0)
+                touched(watched, true);
         }
         dropUnusedWatches(before);
     }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The running program at 96 pixels per inch, as a person sees it, and its figures at other
 // densities and on a small screen.
-#include "platform/Fonts.h"
 #include "tests/support/OwnDisplay.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Program.h"
@@ -51,15 +50,10 @@ private slots:
         QTest::addColumn<QRect>("field");
         QTest::newRow("96 dpi") << 96 << QSize(1280, 1024) << QSize(204, 188)
                                 << QRect(7, 27, 189, 152) << QRect(3, 6, 198, 21);
-        // The field's height follows its 15-pixel font, in the family the program chooses on this
-        // machine: eight borders and the line height.
+        // The field's height follows its font of 9 points, 15 pixels high: eight borders and the
+        // font's line of 18 pixels.
         QTest::newRow("120 dpi") << 120 << QSize(1280, 1024) << QSize(251, 231)
-                                 << QRect(9, 33, 232, 187)
-                                 << QRect(4, 7, 243,
-                                          8
-                                              + QFontMetrics(platform::fontOfHeight(
-                                                                 platform::windowFontFamily(), -15))
-                                                    .height());
+                                 << QRect(9, 33, 232, 187) << QRect(4, 7, 243, 26);
         QTest::newRow("small screen")
             << 96 << QSize(560, 360) << QSize(204, 188) << QRect() << QRect();
     }

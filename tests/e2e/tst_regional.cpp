@@ -39,7 +39,26 @@ QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTim
                             {QStringLiteral("LANG"), orUnset(lang)}});
 }
 
+// How a step of followsTheUserLocaleFileWhileRunning() changes the user's locale file.
+enum Change { InPlace, RenamedOver, Removed, FolderSwappedIn, FolderRemoved, Elsewhere };
+
+struct Step
+{
+    Change change;
+    QByteArray contents;
+    QString title;
+};
+
+// Whether the title keeps matching for the whole time a change would take.
+bool stays(const Program &program, const QString &pattern)
+{
+    const QRegularExpression expression(pattern);
+    return !QTest::qWaitFor([&] { return !expression.match(program.title()).hasMatch(); }, 1000);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
 
 class TestRegional : public QObject
 {
@@ -80,53 +99,89 @@ private slots:
         QVERIFY2(program.titleMatches(pattern, 3000), qPrintable(program.title()));
     }
 
+    // Each row is a sequence of changes to the user's locale file, each with the title it leads
+    // to; a title that is to stay must stay for the whole time a change would take. After the
+    // last, the program still follows the file.
+    void followsTheUserLocaleFileWhileRunning_data()
+    {
+        QTest::addColumn<QList<Step>>("steps");
+        // Where a file that says nothing falls back to the system's, which this machine may have.
+        QTest::addColumn<bool>("fallsBack");
+        QTest::newRow("written in place, renamed over, an unknown name")
+            << QList<Step>{{InPlace, "LANG=en_US.UTF-8\nLC_TIME=fi_FI.UTF-8\n", finnish},
+                           // As editors and localectl do, by renaming a new file over it.
+                           {RenamedOver, "LANG=de_DE.UTF-8\n", german},
+                           {InPlace, "LC_TIME=xx_YY.UTF-8\n", twelveHourFallback}}
+            << false;
+        QTest::newRow("removed") << QList<Step>{{InPlace, "LC_TIME=fi_FI.UTF-8\n", finnish},
+                                                {Removed, {}, twelveHour}}
+                                 << true;
+        QTest::newRow("garbage") << QList<Step>{{InPlace, "LC_TIME=fi_FI.UTF-8\n", finnish},
+                                                {InPlace, "\x01\x02 garbage ===\n", twelveHour}}
+                                 << true;
+        // In one step, so that the file is never seen missing.
+        QTest::newRow("a folder swapped in and removed")
+            << QList<Step>{{InPlace, "LC_TIME=fi_FI.UTF-8\n", finnish},
+                           {FolderSwappedIn, {}, twelveHour},
+                           {FolderRemoved, {}, twelveHour}}
+            << true;
+        QTest::newRow("a locale file anywhere else")
+            << QList<Step>{{Elsewhere, "LC_TIME=fi_FI.UTF-8\n", twelveHour}} << false;
+    }
     void followsTheUserLocaleFileWhileRunning()
     {
+        QFETCH(QList<Step>, steps);
+        QFETCH(bool, fallsBack);
+        if (fallsBack && QFile::exists(QStringLiteral("/etc/locale.conf")))
+            QSKIP(
+                "this machine has a system locale file, which a vanished user file falls back to");
         QFile::remove(userLocaleConf());
         Program program({}, localeEnvironment({}, {}, QStringLiteral("en_US.UTF-8")));
         QVERIFY(program.start());
         QVERIFY(program.titleMatches(twelveHour, 3000));
-
-        write("LANG=en_US.UTF-8\nLC_TIME=fi_FI.UTF-8\n");
-        QVERIFY2(program.titleMatches(finnish, 1000), qPrintable(program.title()));
-
-        // Replaced as editors and localectl do, by renaming a new file over it.
-        QSaveFile file(userLocaleConf());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("LANG=de_DE.UTF-8\n");
-        QVERIFY(file.commit());
-        QVERIFY2(program.titleMatches(german, 1000), qPrintable(program.title()));
-
-        write("LC_TIME=xx_YY.UTF-8\n");
-        QVERIFY2(program.titleMatches(twelveHourFallback, 1000), qPrintable(program.title()));
-
-        if (QFile::exists(QStringLiteral("/etc/locale.conf")))
-            QSKIP(
-                "this machine has a system locale file, which a vanished user file falls back to");
-        // Gone, empty, garbage or a directory: the locale the program started with.
-        QVERIFY(QFile::remove(userLocaleConf()));
-        QVERIFY2(program.titleMatches(twelveHour, 1000), qPrintable(program.title()));
-        write("LC_TIME=fi_FI.UTF-8\n");
-        QVERIFY(program.titleMatches(finnish, 1000));
-        write("\x01\x02 garbage ===\n");
-        QVERIFY2(program.titleMatches(twelveHour, 1000), qPrintable(program.title()));
-        // A directory swapped in for the file in one step, so the file is never seen missing.
-        write("LC_TIME=fi_FI.UTF-8\n");
-        QVERIFY(program.titleMatches(finnish, 1000));
-        const QString directory = userLocaleConf() + QStringLiteral(".dir");
-        QVERIFY(QDir().mkdir(directory));
-        QVERIFY2(::renameat2(AT_FDCWD, QFile::encodeName(directory).constData(), AT_FDCWD,
-                             QFile::encodeName(userLocaleConf()).constData(), RENAME_EXCHANGE)
-                     == 0,
-                 std::strerror(errno));
-        QVERIFY(QFile::remove(directory));
-        QVERIFY2(program.titleMatches(twelveHour, 1000), qPrintable(program.title()));
-        // A locale file anywhere else is not read.
-        write("LC_TIME=fi_FI.UTF-8\n", QDir(QDir::tempPath()).filePath(QStringLiteral("unused")));
-        QVERIFY2(!program.titleMatches(finnish, 1000), qPrintable(program.title()));
-        QVERIFY(QDir().rmdir(userLocaleConf()));
-        write("LC_TIME=fi_FI.UTF-8\n");
-        QVERIFY2(program.titleMatches(finnish, 1000), "the clock goes on after all that");
+        QString expected = twelveHour;
+        for (const Step &step : steps) {
+            const QString before = expected;
+            expected = step.title;
+            const QString folder = userLocaleConf() + QStringLiteral(".dir");
+            switch (step.change) {
+            case InPlace:
+                write(step.contents);
+                break;
+            case RenamedOver: {
+                QSaveFile file(userLocaleConf());
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(step.contents);
+                QVERIFY(file.commit());
+                break;
+            }
+            case Removed:
+                QVERIFY(QFile::remove(userLocaleConf()));
+                break;
+            case FolderSwappedIn:
+                QVERIFY(QDir().mkdir(folder));
+                QVERIFY2(::renameat2(AT_FDCWD, QFile::encodeName(folder).constData(), AT_FDCWD,
+                                     QFile::encodeName(userLocaleConf()).constData(),
+                                     RENAME_EXCHANGE)
+                             == 0,
+                         std::strerror(errno));
+                QVERIFY(QFile::remove(folder));
+                break;
+            case FolderRemoved:
+                QVERIFY(QDir().rmdir(userLocaleConf()));
+                break;
+            case Elsewhere:
+                write(step.contents, QDir(QDir::tempPath()).filePath(QStringLiteral("unused")));
+                break;
+            }
+            if (expected == before)
+                QVERIFY2(stays(program, expected), qPrintable(program.title()));
+            else
+                QVERIFY2(program.titleMatches(expected, 1000), qPrintable(program.title()));
+        }
+        write(expected == finnish ? "LC_TIME=de_DE.UTF-8\n" : "LC_TIME=fi_FI.UTF-8\n");
+        QVERIFY2(program.titleMatches(expected == finnish ? german : finnish, 1000),
+                 "the clock goes on after all that");
         QFile::remove(userLocaleConf());
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SIGTERM, SIGHUP and SIGINT end the program with status 0 at any moment: from the first moment of
 // its run, and at once on a second signal while the first cannot be acted on.
+#include "tests/support/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/XSession.h"
 
@@ -131,12 +132,27 @@ private slots:
             ::kill(server, SIGKILL);
             ::waitpid(server, nullptr, 0);
         });
-        QTest::qWait(1500);
-        QCOMPARE(program.state(), QProcess::Running);
+        // Taken once: the process's own id is 0 once it has ended.
+        const qint64 pid = program.processId();
+        // Until its window shows on that display.
+        const QProcessEnvironment onDisplay
+            = environmentWith({{QStringLiteral("DISPLAY"), display}});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.state() != QProcess::Running
+                || runForStatus({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(pid), QStringLiteral("--class"),
+                                 QStringLiteral("Project1")},
+                                nullptr, 5000, onDisplay)
+                    == 0,
+            10000);
         ::kill(server, SIGSTOP);
-        ::kill(pid_t(program.processId()), first);
+        QVERIFY2(Program::signalWhileRunning(program, pid, first), "the program had ended");
+        // The moment between two presses of Ctrl+C, in which the program sets about closing its
+        // window and so waits for the stopped server. Nothing outside shows that it does.
         QTest::qWait(300);
-        ::kill(pid_t(program.processId()), second);
+        QVERIFY2(Program::signalWhileRunning(program, pid, second),
+                 "the program ended on the first signal while the server was stopped");
         QVERIFY(program.waitForFinished(1000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

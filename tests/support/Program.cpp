@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <csignal>
+
 namespace testsupport {
 
 Program::Program(const QStringList &arguments, const QProcessEnvironment &environment)
@@ -38,12 +40,21 @@ bool Program::startOn(QProcess &process, const QString &display, const QString &
     return process.waitForStarted();
 }
 
+bool Program::signalWhileRunning(const QProcess &process, qint64 pid, int signal)
+{
+    // An ended process keeps its id, as a zombie, until its QProcess has seen it end.
+    if (pid <= 0 || process.state() != QProcess::Running)
+        return false;
+    return ::kill(pid_t(pid), signal) == 0;
+}
+
 bool Program::start()
 {
     m_process.start();
     if (!m_process.waitForStarted(5000))
         return false;
-    const QString pid = QString::number(m_process.processId());
+    m_pid = m_process.processId();
+    const QString pid = QString::number(m_pid);
     bool framed = false;
     // Until the window manager has taken the window, or the program has ended.
     const bool waited = QTest::qWaitFor(

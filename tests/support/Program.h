@@ -33,7 +33,14 @@ public:
     // Starts it and waits for its window; false when no window came.
     bool start();
     QString window() const { return m_window; }
-    qint64 pid() const { return m_process.processId(); }
+    // Its process id, taken once at its start: unlike the process's own, which is 0 once it has
+    // ended, it never names the test's own process group to kill(). 0 before the start.
+    qint64 pid() const { return m_pid; }
+    // Sends the signal while the program runs; false, sending nothing, once it has ended.
+    bool sendSignal(int signal) const { return signalWhileRunning(m_process, m_pid, signal); }
+    // Sends the signal to a process by the id taken at its start, only while it runs; false,
+    // sending nothing, before its start or once it has ended.
+    static bool signalWhileRunning(const QProcess &process, qint64 pid, int signal);
 
     // A window property as xprop prints it after the '=' (or ':'), trimmed; empty when unset.
     QString property(const QString &name) const;
@@ -58,6 +65,7 @@ public:
 
 private:
     QProcess m_process;
+    qint64 m_pid = 0;
     QString m_window;
 };
 

@@ -62,7 +62,7 @@ class TestJpeg : public QObject
     Q_OBJECT
 
 private slots:
-    void streamIsAsDescribed()
+    void streamIsABaseline217By200Jfif()
     {
         const QByteArray stream = builtInPicture();
         QCOMPARE(stream.size(), 30061);
@@ -133,7 +133,7 @@ private slots:
                  reference.convertToFormat(QImage::Format_RGB32));
     }
 
-    void looksAsDescribed()
+    void pinkGroundBlueLinesAndNearWhiteFill()
     {
         const QImage image = decodeJpeg(builtInPicture());
         const QColor ground = image.pixelColor(2, 2);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Texts and options the program makes of what it is given: its title from its path, the error
+// box's text from a message, and the toolkit's environment.
 #include "platform/ApplicationTitle.h"
 #include "platform/ErrorText.h"
 #include "startup/Startup.h"
@@ -7,7 +9,7 @@
 
 using namespace platform;
 
-class TestPlatformText : public QObject
+class TestTextsAndOptions : public QObject
 {
     Q_OBJECT
 
@@ -116,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatformText)
-#include "tst_platformtext.moc"
+QTEST_GUILESS_MAIN(TestTextsAndOptions)
+#include "tst_textsandoptions.moc"

@@ -17,4 +17,9 @@ QRect boundsOfNot(const QImage &image, const QRect &area, const QColor &backgrou
 // Whether every pixel of the rectangle has the colour.
 bool allPixels(const QImage &image, const QRect &rect, const QColor &color);
 
+// Whether some client holds the pointer, as a window manager does from the press that starts a
+// move or a resize until it has dealt with the release: a grab of this process's own, let go at
+// once, is refused meanwhile.
+bool pointerIsHeld();
+
 } // namespace testsupport

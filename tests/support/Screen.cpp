@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -40,6 +41,20 @@ bool allPixels(const QImage &image, const QRect &rect, const QColor &color)
             if ((image.pixel(x, y) | 0xFF000000) != wanted)
                 return false;
     return true;
+}
+
+bool holdsStill(const QRect &area, QImage *shot, const std::function<bool(const QImage &)> &wanted,
+                int timeoutMs)
+{
+    QImage last;
+    return QTest::qWaitFor(
+        [&] {
+            *shot = grabScreen().copy(area);
+            const bool still = *shot == last && (!wanted || wanted(*shot));
+            last = *shot;
+            return still;
+        },
+        timeoutMs);
 }
 
 bool pointerIsHeld()

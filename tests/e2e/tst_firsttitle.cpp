@@ -36,8 +36,9 @@ private slots:
         QVERIFY(program.start());
         static const QString timed = QStringLiteral("^ {15}\\S.*$");
         QVERIFY(program.titleMatches(timed, 3000));
-        // Two more ticks.
-        QTest::qWait(1100);
+        // Two more ticks, as the watcher saw them.
+        const qsizetype shown = watcher.values(program.window()).size();
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.values(program.window()).size() >= shown + 2, 3500);
 
         const QStringList values = watcher.values(program.window());
         const QString seen

@@ -169,34 +169,43 @@ void Form::settleWhenDone()
     if (m_sinceChange.elapsed() < settleQuietMs || x11::pointerButtonDown())
         return;
     m_settle.stop();
-    keepSizeAndPlace();
+    if (!keepSizeAndPlace())
+        emit settled();
 }
 
-void Form::keepSizeAndPlace()
+bool Form::keepSizeAndPlace()
 {
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized)
-        return;
+        return false;
     if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         // The place before maximising is kept for the restore.
         m_wasMaximized = true;
         m_resized = false;
-        return;
+        return false;
     }
     const QPoint outer = frameGeometry().topLeft();
     if (!m_resized && !m_wasMaximized) {
         // Moved at its own size: by the user, by the title bar. That is its place now.
         m_place = outer;
-        return;
+        return false;
     }
     m_resized = false;
     m_wasMaximized = false;
     // Size and place go in separate requests, so that the size alone never moves the window; the
     // place is asked for only where the size change or the restore took the window from it.
-    if (size() != m_fixedSize && !x11::requestClientSize(windowHandle(), m_fixedSize))
-        resize(m_fixedSize);
-    if (outer != m_place && !x11::requestFramePosition(windowHandle(), m_place))
-        move(m_place);
+    bool asked = false;
+    if (size() != m_fixedSize) {
+        asked = true;
+        if (!x11::requestClientSize(windowHandle(), m_fixedSize))
+            resize(m_fixedSize);
+    }
+    if (outer != m_place) {
+        asked = true;
+        if (!x11::requestFramePosition(windowHandle(), m_place))
+            move(m_place);
+    }
+    return asked;
 }
 
 } // namespace platform

@@ -36,6 +36,10 @@ signals:
     // The first time the window becomes the program's focused window, and again only when focus
     // comes back to it from another form of the program. Focus is already on the first control.
     void activated(QObject *sender);
+    // A change of geometry or state has been quiet for a while and the window is as it stays:
+    // maximised, moved by the user, or back at its size and place. Not emitted where the form
+    // has just asked for its size or place back; that change, once it comes, settles in turn.
+    void settled();
 
 protected:
     bool event(QEvent *event) override;
@@ -47,7 +51,8 @@ private:
     void handleActivation();
     void geometryChanged();
     void settleWhenDone();
-    void keepSizeAndPlace();
+    // True when it asked for the size or the place back.
+    bool keepSizeAndPlace();
 
     QSize m_designClientSize;
     QSize m_fixedSize;

@@ -175,8 +175,9 @@ private slots:
         } else {
             QCOMPARE(::symlink("/nonexistent/locale.conf", path.constData()), 0);
         }
-        QTest::qWait(300);
-        QVERIFY(ticks(program));
+        // The watch reads the file 100 ms after the last change; a tick after that, with a
+        // margin, shows the program going on past it.
+        QVERIFY(program.titleTicked(1, 300));
         QVERIFY(program.titleMatches(cTime, 1500));
         QFile::remove(userLocaleConf());
     }
@@ -279,8 +280,8 @@ private slots:
         QVERIFY(program.start());
         QVERIFY(program.titleMatches(cTime, 3000));
         // A change in the very first second after start was not always seen here; a user changes
-        // the zone of a running program later than that.
-        QTest::qWait(1100);
+        // the zone of a running program later than that: two ticks on.
+        QVERIFY(program.titleTicked(2));
         const int utcHour = program.title().trimmed().left(2).toInt();
         // Replaced in place, as the system does it, so that the mount shows the new zone.
         QFile target(zone);

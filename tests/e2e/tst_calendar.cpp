@@ -44,21 +44,19 @@ QRect openCalendar(const Program &program)
     program.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
     const QRect field = fieldOf(program);
     const QRect below(field.left() - 100, field.bottom(), 500, 400);
-    // The field painted, so that the picture before is the window as it stays.
+    // The field painted and the window holding still, so that the picture before is the window
+    // as it stays.
+    QImage before;
     if (!QTest::qWaitFor(
-            [&] { return grabScreen().pixelColor(field.center()) != QColor(0, 0, 128); }))
+            [&] { return grabScreen().pixelColor(field.center()) != QColor(0, 0, 128); })
+        || !holdsStill(below, &before))
         return {};
-    QTest::qWait(200);
-    const QImage before = grabScreen().copy(below);
     program.xdotool({QStringLiteral("key"), QStringLiteral("F4")});
     QImage after;
-    if (!QTest::qWaitFor([&] {
-            after = grabScreen().copy(below);
-            return changedBetween(before, after).height() > 100;
+    if (!holdsStill(below, &after, [&](const QImage &shot) {
+            return changedBetween(before, shot).height() > 100;
         }))
         return {};
-    QTest::qWait(200);
-    after = grabScreen().copy(below);
     return changedBetween(before, after).translated(below.topLeft());
 }
 
@@ -126,20 +124,20 @@ private slots:
         program.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
         const QRect field = fieldOf(program);
-        QTRY_VERIFY_WITH_TIMEOUT(grabScreen().pixelColor(field.center()) != QColor(0, 0, 128),
-                                 5000);
-        QTest::qWait(200);
-        const QImage start = grabScreen().copy(field);
+        // Painted, and each time holding still.
+        QImage start;
+        QVERIFY(holdsStill(field, &start, [&](const QImage &shot) {
+            return shot.pixelColor(shot.rect().center()) != QColor(0, 0, 128);
+        }));
         keys(program, stepped);
         QImage reached;
-        QVERIFY(QTest::qWaitFor([&] {
-            reached = grabScreen().copy(field);
-            return reached != start;
-        }));
-        QTest::qWait(200);
-        reached = grabScreen().copy(field);
-        keys(program, back);
-        QTest::qWait(200);
+        QVERIFY(holdsStill(field, &reached, [&](const QImage &shot) { return shot != start; }));
+        if (!back.isEmpty()) {
+            keys(program, back);
+            QImage backAgain;
+            QVERIFY(
+                holdsStill(field, &backAgain, [&](const QImage &shot) { return shot != reached; }));
+        }
         keys(program, typed);
         // The same text, with the same part selected, as the steps gave.
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) == reached, 3000);

@@ -29,10 +29,14 @@ private slots:
     {
         Program program({QStringLiteral("-maximized")});
         QVERIFY(program.start());
-        QTRY_VERIFY_WITH_TIMEOUT(program.property(QStringLiteral("_NET_WM_STATE"))
-                                     .contains(QStringLiteral("MAXIMIZED_HORZ")),
-                                 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(program.clientGeometry().width() > 600, 5000);
+        // At the work area's size, and still so a second, two title ticks, later, when the
+        // program's size-keeping has long had its chance to undo it.
+        const auto filling = [&] {
+            return program.isMaximized() && program.fillsTheWorkArea();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(filling(), 5000);
+        QVERIFY(program.titleTicked(2));
+        QVERIFY(filling());
         const QRect client = program.clientGeometry();
         QImage shot;
         QVERIFY(QTest::qWaitFor([&] {
@@ -42,6 +46,12 @@ private slots:
         // The children stay at the top left; the rest is navy.
         QCOMPARE(boundsOfNot(shot, QRect(0, 0, client.width(), client.height()), navy),
                  QRect(3, 6, 198, 173));
+        // Restored, it comes to its size and place.
+        program.setMaximized(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.isMaximized()
+                                     && program.clientGeometry().size() == QSize(204, 188)
+                                     && program.outerTopLeft() == QPoint(425, 250),
+                                 5000);
     }
 
     void startsMinimizedWithoutActivation()
@@ -70,13 +80,14 @@ private slots:
         QCOMPARE(program.clientGeometry().size(), QSize(204, 188));
         const QRect client = program.clientGeometry();
         const QRect field(client.left() + 3, client.top() + 6, 198, 21);
+        // Painted, and holding still from one look to the next.
         QImage before;
         QVERIFY(QTest::qWaitFor([&] {
-            before = grabScreen().copy(field);
-            return before.pixelColor(100, 10) != navy;
+            const QImage now = grabScreen().copy(field);
+            const bool still = now == before && now.pixelColor(100, 10) != navy;
+            before = now;
+            return still;
         }));
-        QTest::qWait(100);
-        before = grabScreen().copy(field);
         program.xdotool({QStringLiteral("key"), QStringLiteral("Up")});
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) != before, 5000);
     }
@@ -130,7 +141,8 @@ private slots:
             program.xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
         } else if (how == u"menu") {
             program.xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
-            QTest::qWait(300);
+            // Open, openbox's window menu holds the pointer.
+            QVERIFY(QTest::qWaitFor(pointerIsHeld, 3000));
             program.xdotool({QStringLiteral("key"), QStringLiteral("c")});
         } else if (how == u"taskbar") {
             run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-c"),

@@ -133,8 +133,8 @@ private slots:
         Program program({}, environment());
         QVERIFY(program.start());
         QVERIFY2(program.titleMatches(twelveHour, 3000), qPrintable(program.title()));
-        // The program has reached the bus in the background; give it the moment that takes.
-        QTest::qWait(300);
+        // The program reaches the bus in the background; it has once it asks the service.
+        QVERIFY2(asked(), "the program never asked the service");
         QString expected = twelveHour;
         for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
             const QString before = expected;
@@ -163,10 +163,10 @@ private slots:
         Program program({}, environment());
         QVERIFY(program.start());
         QVERIFY(program.titleMatches(twelveHour, 3000));
-        QTest::qWait(300);
+        QVERIFY2(asked(), "the program never asked the service");
         m_service->kill();
         m_service->waitForFinished();
-        QVERIFY(stays(program, twelveHour));
+        QVERIFY(stays(program, twelveHour, 2));
         // A new process owns the name now, as after the real service's exit when idle.
         QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
         QVERIFY(announce(QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']")));
@@ -194,6 +194,7 @@ private:
         m_service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_service->start(QStringLiteral("/usr/bin/python3"),
                          QStringList{QStringLiteral(STANDIN_PATH)} + locale);
+        m_calls = 0;
         return m_service->waitForStarted() && reply() == "ready";
     }
 
@@ -205,12 +206,33 @@ private:
         m_service.reset();
     }
 
+    // The service's next answer to a line of the test's; the calls it says it answered are
+    // counted on the way.
     QByteArray reply()
     {
-        while (!m_service->canReadLine())
-            if (!m_service->waitForReadyRead(5000))
-                return {};
-        return m_service->readLine().trimmed();
+        for (;;) {
+            while (!m_service->canReadLine())
+                if (!m_service->waitForReadyRead(5000))
+                    return {};
+            const QByteArray line = m_service->readLine().trimmed();
+            if (!line.startsWith("called "))
+                return line;
+            ++m_calls;
+        }
+    }
+
+    // Whether the program has called the service, by now or within a few seconds. Its match
+    // for the announcements went to the bus before the call, on the same connection, so it is
+    // in place.
+    bool asked()
+    {
+        while (m_service->canReadLine() || m_calls == 0) {
+            if (!m_service->canReadLine() && !m_service->waitForReadyRead(5000))
+                return false;
+            if (m_service->readLine().trimmed().startsWith("called "))
+                ++m_calls;
+        }
+        return true;
     }
 
     bool announce(const QString &line)
@@ -219,16 +241,32 @@ private:
         return reply() == "sent";
     }
 
-    // The title keeps to the pattern for as long as a change would take to show.
-    static bool stays(const Program &program, const QString &pattern)
+    // The title keeps to the pattern through the ticks of the clock given. Once the program has
+    // read what was sent (the service says so), the next tick shows what it made of it; where
+    // that cannot be known, the second tick does, a second later.
+    static bool stays(const Program &program, const QString &pattern, int ticks = 1)
     {
         const QRegularExpression expression(pattern);
-        return !QTest::qWaitFor([&] { return !expression.match(program.title()).hasMatch(); },
-                                followMs + 300);
+        QString last = program.title();
+        bool kept = expression.match(last).hasMatch();
+        int seen = 0;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                const QString now = program.title();
+                kept = kept && expression.match(now).hasMatch();
+                if (now != last) {
+                    last = now;
+                    ++seen;
+                }
+                return !kept || seen >= ticks;
+            },
+            followMs + 1000 * ticks + 500));
+        return kept && seen >= ticks;
     }
 
     PrivateBus m_bus;
     std::unique_ptr<QProcess> m_service;
+    int m_calls = 0;
 };
 
 XSESSION_TEST_MAIN(TestLocale1, 96)

@@ -238,17 +238,16 @@ private slots:
         QProcess program;
         program.start(m_root + QStringLiteral("/usr/bin/Project1"));
         QVERIFY(program.waitForStarted());
-        QString found;
-        QDeadlineTimer deadline(10000);
-        while (found.isEmpty() && !deadline.hasExpired()) {
-            found = run({QStringLiteral("xdotool"), QStringLiteral("search"),
-                         QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--pid"), QString::number(program.processId()),
-                         QStringLiteral("--class"), QStringLiteral("Project1")})
-                        .trimmed();
-            QTest::qWait(20);
-        }
-        QVERIFY(!found.isEmpty());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                             QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"), QString::number(program.processId()),
+                             QStringLiteral("--class"), QStringLiteral("Project1")})
+                            .trimmed()
+                            .isEmpty();
+            },
+            10000));
         program.terminate();
         QVERIFY(program.waitForFinished());
         QCOMPARE(program.exitCode(), 0);

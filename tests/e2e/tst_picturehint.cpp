@@ -15,6 +15,8 @@ using namespace testsupport;
 namespace {
 
 const QString hintText = QStringLiteral("Click Down Arrow Calendar");
+// The hint comes once the pointer has rested 500 ms; with a margin for it to be mapped.
+constexpr int hintComesMs = 700;
 
 } // namespace
 
@@ -55,20 +57,21 @@ private slots:
                 basePixels += shot.pixel(x, y) == base;
         QVERIFY(basePixels > shot.width() * shot.height() / 2);
         QVERIFY(basePixels < shot.width() * shot.height());
-
-        // Movement within the picture does not move it.
-        moveTo(pointer + QPoint(20, 5));
-        QTest::qWait(50);
-        QCOMPARE(Program::windowGeometry(hint()).topLeft(), box.topLeft());
-
         QElapsedTimer shown;
         shown.start();
+
+        // Movement within the picture does not move it, by the next tick.
+        moveTo(pointer + QPoint(20, 5));
+        QVERIFY(m_program.titleTicked(1));
+        QCOMPARE(Program::windowGeometry(hint()).topLeft(), box.topLeft());
+
         QTRY_VERIFY_WITH_TIMEOUT(hint().isEmpty(), 5000);
         QVERIFY2(shown.elapsed() > 1800, qPrintable(QString::number(shown.elapsed())));
 
-        // Moving within the picture does not bring it back ...
+        // Moving within the picture does not bring it back, by the first tick after the hint
+        // would have come ...
         moveTo(pointer + QPoint(30, 10));
-        QTest::qWait(800);
+        QVERIFY(m_program.titleTicked(1, hintComesMs));
         QVERIFY(hint().isEmpty());
         // ... a click does, after a movement and the wait.
         m_program.xdotool({QStringLiteral("click"), QStringLiteral("1")});
@@ -89,7 +92,7 @@ private slots:
         QFETCH(QPoint, where);
         moveTo(m_client.topLeft() + where);
         moveTo(m_client.topLeft() + where + QPoint(1, 1));
-        QTest::qWait(900);
+        QVERIFY(m_program.titleTicked(1, hintComesMs));
         QVERIFY(hint().isEmpty());
     }
 

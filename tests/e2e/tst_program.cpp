@@ -220,18 +220,16 @@ private slots:
             from = QPoint(client.right() + frame.right() - 2, client.bottom() + frame.bottom());
         else
             from = QPoint(client.left() - frame.left(), client.center().y());
-        // As a person drags: press, a pause, several motion steps, release.
-        m_program->xdotool(
-            {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
-        QTest::qWait(200);
+        // As a person drags: press, several motion steps, release; each step once the pointer
+        // is there.
+        const auto moveTo = [&](const QPoint &to) {
+            m_program->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                QString::number(to.x()), QString::number(to.y())});
+        };
+        moveTo(from);
         m_program->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        QTest::qWait(300);
-        for (int step = 1; step <= 6; ++step) {
-            const QPoint to = from + by * step / 6;
-            m_program->xdotool(
-                {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
-            QTest::qWait(40);
-        }
+        for (int step = 1; step <= 6; ++step)
+            moveTo(from + by * step / 6);
         // openbox is resizing the window.
         const bool resizing = QTest::qWaitFor(
             [&] { return m_program->clientGeometry().size() != QSize(204, 188); }, 2000);
@@ -239,8 +237,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().size() == QSize(204, 188)
                                      && m_program->outerTopLeft() == QPoint(425, 250),
                                  5000);
-        // And it stays so.
-        QTest::qWait(300);
+        // And it stays so, once the program's size-keeping has had its chance.
+        QVERIFY(m_program->titleTicked(1, sizeKeepingMs));
         QCOMPARE(m_program->clientGeometry().size(), QSize(204, 188));
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
         QVERIFY2(resizing, "the drag resized nothing");
@@ -250,24 +248,29 @@ private slots:
     {
         m_program->xdotool({QStringLiteral("windowsize"), m_program->window(),
                             QStringLiteral("400"), QStringLiteral("300")});
-        // The program undoes the size at once, so there is no new size to wait for; the pause lets
-        // the request land before the size is read, so that the check cannot pass before it.
-        QTest::qWait(200);
+        // The new size shows for the program's quiet time before it is undone.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return m_program->clientGeometry().size() == QSize(400, 300); }, 2000),
+                 "the resize never showed");
         QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().size() == QSize(204, 188), 5000);
         QCOMPARE(m_program->outerTopLeft(), QPoint(425, 250));
     }
 
     void maximisedAndRestoredAfterADrag()
     {
-        // The place outlives edge drags and a maximise.
-        run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
-             m_program->window(), QStringLiteral("-b"),
-             QStringLiteral("add,maximized_vert,maximized_horz")});
-        QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().width() > 600, 5000);
-        run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
-             m_program->window(), QStringLiteral("-b"),
-             QStringLiteral("remove,maximized_vert,maximized_horz")});
-        QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().size() == QSize(204, 188)
+        // The place outlives edge drags and a maximise. Maximised, the window fills the work
+        // area, and still does a second, two title ticks, later, when the program's
+        // size-keeping has long had its chance to undo it.
+        m_program->setMaximized(true);
+        const auto filling = [&] {
+            return m_program->isMaximized() && m_program->fillsTheWorkArea();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(filling(), 5000);
+        QVERIFY(m_program->titleTicked(2));
+        QVERIFY(filling());
+        m_program->setMaximized(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program->isMaximized()
+                                     && m_program->clientGeometry().size() == QSize(204, 188)
                                      && m_program->outerTopLeft() == QPoint(425, 250),
                                  5000);
     }

@@ -222,8 +222,8 @@ private slots:
         const QString fieldPath = member(field, "path");
         const QString framePath = member(frame(), "path");
         m_reader->takeEvents();
-        // Ten seconds of ticks with the focus in the field.
-        QTest::qWait(10000);
+        // Ten ticks with the focus in the field.
+        QVERIFY(m_program->titleTicked(10));
         const QJsonArray events = m_reader->takeEvents();
         int frameNames = 0;
         for (const QJsonValue &value : events) {

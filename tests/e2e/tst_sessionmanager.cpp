@@ -82,7 +82,7 @@ private slots:
         if (ends) {
             QCOMPARE(program.waitForExit(1000), 0);
         } else {
-            QTest::qWait(300);
+            // Two ticks, a second or more, with the message long read: it goes on.
             QVERIFY2(ticks(program),
                      qPrintable(QStringLiteral("ended with %1: %2")
                                     .arg(program.waitForExit(0))

@@ -4,6 +4,7 @@
 // window manager a run, named by PROJECT1_WINDOW_MANAGER (openbox when unset).
 #include "tests/support/Processes.h"
 #include "tests/support/Program.h"
+#include "tests/support/Screen.h"
 #include "tests/support/XSession.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ namespace {
 
 const QPoint designPlace(425, 250);
 const QSize designSize(204, 188);
+// How long a person rests the pointer before pressing to drag.
+constexpr int hoverMs = 200;
 
 // What sets a window manager apart, where it matters here.
 struct WindowManager
@@ -126,40 +129,48 @@ private slots:
         // own move, which stays. Anything else resizes, and the resize is undone.
         const bool moves = where == u"title" || (m_wm.bordersMove && where != u"corner");
 
-        m_program->xdotool({QStringLiteral("mousemove"), number(from.x()), number(from.y())});
-        QTest::qWait(200);
+        // Each step once the pointer is there.
+        const auto moveTo = [&](const QPoint &to) {
+            m_program->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                number(to.x()), number(to.y())});
+        };
+        moveTo(from);
+        // A person's pause before pressing, which is input rather than a wait for a result:
+        // mutter takes a press on its frame for a drag only once the pointer has rested there a
+        // moment, and nothing it shows tells when that moment is over.
+        QTest::qWait(hoverMs);
         m_program->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        QTest::qWait(300);
         const int steps = 6;
-        for (int step = 1; step <= steps; ++step) {
-            const QPoint to = from + by * step / steps;
-            m_program->xdotool({QStringLiteral("mousemove"), number(to.x()), number(to.y())});
-            QTest::qWait(40);
-        }
-        // The window manager really is moving or resizing the window.
-        bool changing = QTest::qWaitFor(
-            [&] {
-                return moves ? m_program->outerTopLeft() != designPlace
-                             : m_program->clientGeometry().size() != designSize;
-            },
-            2000);
+        for (int step = 1; step <= steps; ++step)
+            moveTo(from + by * step / steps);
+        // The window manager really is moving or resizing the window; an outline resize shows
+        // in the window only at the release.
+        const bool outline = m_wm.outlineResize && !moves;
+        bool changing = !outline
+            && QTest::qWaitFor(
+                [&] {
+                    return moves ? m_program->outerTopLeft() != designPlace
+                                 : m_program->clientGeometry().size() != designSize;
+                },
+                2000);
         m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        // An outline resize shows in the window only at the release, until the program undoes it.
-        if (!changing && m_wm.outlineResize && !moves)
+        // There, until the program undoes it.
+        if (outline)
             changing = QTest::qWaitFor(
                 [&] { return m_program->clientGeometry().size() != designSize; }, 1000);
 
         if (moves) {
             QVERIFY2(changing, "the drag moved nothing");
+            // Where the move ends, once the window manager has dealt with the release, the
+            // window stays, at its size.
+            QVERIFY(QTest::qWaitFor([] { return !pointerIsHeld(); }, 2000));
             const QPoint moved = m_program->outerTopLeft();
-            QTest::qWait(500);
-            QCOMPARE(m_program->outerTopLeft(), moved);
-            QCOMPARE(m_program->clientGeometry().size(), designSize);
-            // The new place is the one a restore brings back.
-            maximize(true);
-            QTRY_VERIFY_WITH_TIMEOUT(maximized(), 5000);
-            QTest::qWait(300);
-            maximize(false);
+            QVERIFY(restoredAt(moved));
+            // The new place is the one a restore brings back, once the program has taken the
+            // maximise in.
+            m_program->setMaximized(true);
+            QVERIFY(staysMaximized(1, sizeKeepingMs));
+            m_program->setMaximized(false);
             QVERIFY(restoredAt(moved));
             return;
         }
@@ -172,18 +183,16 @@ private slots:
     void maximisedThenRestored()
     {
         QVERIFY(startProgram());
-        maximize(true);
-        QTRY_VERIFY_WITH_TIMEOUT(maximized() && m_program->clientGeometry().width() > 600, 5000);
-        maximize(false);
+        QVERIFY(maximizedAndStaying());
+        m_program->setMaximized(false);
         QVERIFY(restoredInPlace());
     }
 
     void startedMaximizedThenRestored()
     {
         QVERIFY(startProgram({QStringLiteral("-maximized")}, false));
-        QTRY_VERIFY_WITH_TIMEOUT(maximized() && m_program->clientGeometry().width() > 600, 5000);
-        QTest::qWait(300);
-        maximize(false);
+        QVERIFY(staysMaximized());
+        m_program->setMaximized(false);
         QVERIFY(restoredInPlace());
     }
 
@@ -211,38 +220,54 @@ private:
                }));
     }
 
-    // As a task bar asks, through the window manager.
-    void maximize(bool on)
+    bool maximizedAndStaying() const
     {
-        const QString change = on ? QStringLiteral("add") : QStringLiteral("remove");
-        run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"),
-             m_program->window(), QStringLiteral("-b"),
-             change + QStringLiteral(",maximized_vert,maximized_horz")});
+        m_program->setMaximized(true);
+        return staysMaximized();
     }
 
-    bool maximized() const
+    // Maximised at the work area's size, and still so after the title ticks given, those seen
+    // that long after: by default a second later, when the program's size-keeping has long had
+    // its chance to undo it.
+    bool staysMaximized(int ticks = 2, int notBeforeMs = 0) const
     {
-        return m_program->property(QStringLiteral("_NET_WM_STATE"))
-            .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        const auto filling = [&] {
+            return m_program->isMaximized() && m_program->fillsTheWorkArea();
+        };
+        if (!QTest::qWaitFor(filling, 5000) || !m_program->titleTicked(ticks, notBeforeMs)
+            || !filling()) {
+            warnGeometry("maximised");
+            return false;
+        }
+        return true;
     }
 
-    // Back at the design size and place, and staying there.
+    // Back at the design size and place, and staying there: at the first title tick once the
+    // program's size-keeping has had its chance, nothing it asked for has grown or moved it.
     bool restoredInPlace() const { return restoredAt(designPlace); }
     bool restoredAt(const QPoint &place) const
     {
         const auto inPlace = [&] {
-            return !maximized() && m_program->clientGeometry().size() == designSize
+            return !m_program->isMaximized() && m_program->clientGeometry().size() == designSize
                 && m_program->outerTopLeft() == place;
         };
-        if (!QTest::qWaitFor(inPlace)) {
-            qWarning("client at %d,%d, %d x %d; outer corner at %d,%d",
-                     m_program->clientGeometry().x(), m_program->clientGeometry().y(),
-                     m_program->clientGeometry().width(), m_program->clientGeometry().height(),
-                     m_program->outerTopLeft().x(), m_program->outerTopLeft().y());
+        if (!QTest::qWaitFor(inPlace) || !m_program->titleTicked(1, sizeKeepingMs) || !inPlace()) {
+            warnGeometry("restored");
             return false;
         }
-        QTest::qWait(500);
-        return inPlace();
+        return true;
+    }
+
+    void warnGeometry(const char *expected) const
+    {
+        const QRect client = m_program->clientGeometry();
+        const QRect area = Program::workArea();
+        qWarning("not %s: client at %d,%d, %d x %d; outer corner at %d,%d; work area %d,%d, "
+                 "%d x %d; state %s",
+                 expected, client.x(), client.y(), client.width(), client.height(),
+                 m_program->outerTopLeft().x(), m_program->outerTopLeft().y(), area.x(), area.y(),
+                 area.width(), area.height(),
+                 qPrintable(m_program->property(QStringLiteral("_NET_WM_STATE"))));
     }
 
     WindowManager m_wm;

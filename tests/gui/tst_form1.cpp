@@ -24,6 +24,28 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        m_count += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
+
+} // namespace
+
 class TestForm1 : public QObject
 {
     Q_OBJECT
@@ -149,14 +171,28 @@ private slots:
     {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QSignalSpy settled(m_form, &platform::Form::settled);
         m_form->showMaximized();
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->width() > 600 && m_form->height() > 600, 5000);
-        QTest::qWait(100); // the fixed-size check runs after the resize; it must leave this alone
-        QVERIFY(m_form->width() > 600);
+        const QSize screen = m_form->screen()->availableSize();
+        const auto maximised = [&] {
+            return m_form->isMaximized() && m_form->width() > screen.width() * 9 / 10
+                && m_form->height() > screen.height() * 8 / 10;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(maximised(), 5000);
+        // The size-keeping has dealt with the maximise and left it alone, and a second later,
+        // two title ticks, it is still so.
+        settled.clear();
+        QVERIFY(settled.wait(5000));
+        QVERIFY(titleTicked(2));
+        QVERIFY(maximised());
         QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
         QCOMPARE(m_form->DateTimePicker1->geometry(), QRect(3, 6, 198, 21));
+        // Restored, it is back at its size and place once that has settled.
+        settled.clear();
         m_form->showNormal();
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->size() == QSize(204, 188), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty() && !m_form->isMaximized(), 5000);
+        QCOMPARE(m_form->size(), QSize(204, 188));
+        QCOMPARE(m_form->frameGeometry().topLeft(), QPoint(425, 250));
     }
 
     void pictureIsDecodedOnceAtTheFirstPaint()
@@ -167,9 +203,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->Image1->decodedImage().isNull(), 5000);
         QCOMPARE(m_form->Image1->decodedImage().size(), QSize(217, 200));
         const qint64 decoded = m_form->Image1->decodedImage().cacheKey();
+        PaintCounter paints(m_form->Image1);
         m_form->Image1->repaint();
         m_form->update();
-        QTest::qWait(50);
+        // Painted at once, and again for the update.
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count() >= 2, 5000);
         QCOMPARE(m_form->Image1->decodedImage().cacheKey(), decoded);
     }
 
@@ -177,10 +215,13 @@ private slots:
     {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QSignalSpy settled(m_form, &platform::Form::settled);
         m_form->resize(300, 300);
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->size() == QSize(204, 188), 5000);
-        QTest::qWait(100);
+        // The size was taken, then undone; settled, the window stays as it is.
+        QCOMPARE(m_form->size(), QSize(300, 300));
+        QVERIFY(settled.wait(5000));
         QCOMPARE(m_form->size(), QSize(204, 188));
+        QCOMPARE(m_form->frameGeometry().topLeft(), QPoint(425, 250));
     }
 
     void paintingStartsNoThreads()
@@ -279,6 +320,24 @@ private:
     private:
         int m_count = 0;
     };
+
+    // Whether the title, which the clock writes anew each second, has changed that many times
+    // from now on: the program's own event loop at work, with whatever it had due done.
+    bool titleTicked(int changes) const
+    {
+        QString last = platform::windowTitle(*m_form);
+        int seen = 0;
+        return QTest::qWaitFor(
+            [&] {
+                const QString now = platform::windowTitle(*m_form);
+                if (now != last) {
+                    last = now;
+                    ++seen;
+                }
+                return seen >= changes;
+            },
+            1000 * changes + 1500);
+    }
 
     TForm1 *m_form = nullptr;
     QSignalSpy *m_activations = nullptr;

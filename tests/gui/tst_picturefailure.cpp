@@ -131,9 +131,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(openBox() == nullptr, 5000);
         // Decoded once only: painting again, as after any expose, neither decodes again nor
         // brings the box back.
+        // Each paint is done when repaint() returns; what it posted is dealt with after it.
         for (int i = 0; i < 3; ++i) {
             window.repaint();
-            QTest::qWait(150);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
         }
         QCOMPARE(m_boxes, 1);
         QVERIFY(image->decodedImage().isNull());

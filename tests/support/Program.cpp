@@ -3,6 +3,7 @@
 
 #include "Processes.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -99,6 +100,64 @@ bool Program::titleMatches(const QString &pattern, int timeoutMs) const
 {
     const QRegularExpression expression(pattern);
     return QTest::qWaitFor([&] { return expression.match(title()).hasMatch(); }, timeoutMs);
+}
+
+bool Program::titleTicked(int changes, int notBeforeMs) const
+{
+    QElapsedTimer since;
+    since.start();
+    QString last = title();
+    int seen = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const QString now = title();
+            if (now != last) {
+                last = now;
+                seen += since.elapsed() >= notBeforeMs;
+            }
+            return seen >= changes;
+        },
+        notBeforeMs + 1000 * changes + 1500);
+}
+
+void Program::setMaximized(bool on) const
+{
+    const QString change = on ? QStringLiteral("add") : QStringLiteral("remove");
+    run({QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"), m_window,
+         QStringLiteral("-b"), change + QStringLiteral(",maximized_vert,maximized_horz")});
+}
+
+bool Program::isMaximized() const
+{
+    const QString state = property(QStringLiteral("_NET_WM_STATE"));
+    return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"))
+        && state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"));
+}
+
+bool Program::fillsTheWorkArea() const
+{
+    const QRect area = workArea();
+    const QRect client = clientGeometry();
+    return area.contains(client) && (client + frameExtents()).contains(area);
+}
+
+QRect Program::workArea()
+{
+    const QString out
+        = run({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA"),
+               QStringLiteral("_NET_CURRENT_DESKTOP")});
+    static const QRegularExpression areas(QStringLiteral("_NET_WORKAREA[^=]*=\\s*([\\d, ]+)"));
+    static const QRegularExpression current(QStringLiteral("_NET_CURRENT_DESKTOP[^=]*=\\s*(\\d+)"));
+    const QStringList numbers = areas.match(out).captured(1).split(u',', Qt::SkipEmptyParts);
+    // One x, y, width and height a desktop.
+    const qsizetype at = 4 * current.match(out).captured(1).toInt();
+    if (at + 4 > numbers.size()) {
+        const QStringList size
+            = run({QStringLiteral("xdotool"), QStringLiteral("getdisplaygeometry")}).split(u' ');
+        return size.size() == 2 ? QRect(0, 0, size[0].toInt(), size[1].trimmed().toInt()) : QRect();
+    }
+    return QRect(numbers[at].trimmed().toInt(), numbers[at + 1].trimmed().toInt(),
+                 numbers[at + 2].trimmed().toInt(), numbers[at + 3].trimmed().toInt());
 }
 
 QString Program::wmState() const

@@ -10,6 +10,11 @@
 
 namespace testsupport {
 
+// The program keeps its size 150 ms after the last change of geometry, at its next look, every
+// 50 ms; with a margin for the window manager to carry out what it asks. A title tick seen once
+// this has passed since a change shows that the program has had its chance to undo the change.
+constexpr int sizeKeepingMs = 300;
+
 // The program as a person meets it: started as a separate process on the test's display, and read
 // from outside through the X server, with xprop, xwininfo and xdotool.
 class Program
@@ -55,6 +60,23 @@ public:
 
     // Whether the title matches the pattern within the time.
     bool titleMatches(const QString &pattern, int timeoutMs) const;
+    // Whether the title, which the clock writes anew each second, has changed that many times
+    // from now on, counting only the changes seen once the time given has passed. A change is
+    // the program's own event loop at work: whatever it had due before, it has done. Two changes
+    // take a second or more.
+    bool titleTicked(int changes, int notBeforeMs = 0) const;
+
+    // Maximised or restored as a task bar asks, through the window manager.
+    void setMaximized(bool on) const;
+    // Maximised both ways, as _NET_WM_STATE says.
+    bool isMaximized() const;
+    // Whether the client fills the work area as a maximised window does: within it, and with its
+    // frame covering it. Some window managers put a maximised window's borders beyond the work
+    // area's edges.
+    bool fillsTheWorkArea() const;
+    // The current desktop's work area, as the window manager announces it on the root window;
+    // the whole screen where it announces none.
+    static QRect workArea();
 
     // Exit status once the program has ended, -1 when it has not ended in time or crashed.
     int waitForExit(int timeoutMs = 5000);

@@ -4,6 +4,10 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace testsupport {
 
@@ -37,6 +41,40 @@ bool allPixels(const QImage &image, const QRect &rect, const QColor &color)
             if ((image.pixel(x, y) | 0xFF000000) != wanted)
                 return false;
     return true;
+}
+
+bool holdsStill(const QRect &area, QImage *shot, const std::function<bool(const QImage &)> &wanted,
+                int timeoutMs)
+{
+    QImage last;
+    return QTest::qWaitFor(
+        [&] {
+            *shot = grabScreen().copy(area);
+            const bool still = *shot == last && (!wanted || wanted(*shot));
+            last = *shot;
+            return still;
+        },
+        timeoutMs);
+}
+
+bool pointerIsHeld()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    bool held = false;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_grab_pointer_reply_t *reply = xcb_grab_pointer_reply(
+            c,
+            xcb_grab_pointer(c, false, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                             XCB_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        std::free(reply);
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+    xcb_disconnect(c);
+    return held;
 }
 
 } // namespace testsupport

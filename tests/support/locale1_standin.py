@@ -2,12 +2,16 @@
 # SPDX-License-Identifier: MIT
 # A stand-in for systemd's locale service on the bus that DBUS_SYSTEM_BUS_ADDRESS names. It owns
 # org.freedesktop.locale1, exposes Locale (initially the arguments given), and reads one
-# announcement a line from its standard input, answering "sent" once it is on the bus:
+# announcement a line from its standard input, answering "sent" once it is on the bus and the
+# clients that have called the service have read it (each has answered a Ping sent after it, by
+# the same connection):
 #   set<TAB>["LANG=fi_FI.UTF-8"]           Locale changes and PropertiesChanged says so, as the
 #                                          real service does
 #   raw<TAB>SIGNATURE<TAB>ARGUMENTS        PropertiesChanged with these arguments, a Python
 #                                          expression that may use the dbus module's types
 #   impostor<TAB>SIGNATURE<TAB>ARGUMENTS   the same, sent by a connection that does not own the name
+# Each call of its own it answers it also says on standard output, as "called Get" or
+# "called GetAll", so that a test can wait until a client has reached it.
 import os
 import sys
 
@@ -26,19 +30,26 @@ class Locale1(dbus.service.Object):
     def __init__(self, bus, locale):
         super().__init__(bus, PATH)
         self.locale = locale
+        self.callers = set()
 
     def value(self):
         return dbus.Array(self.locale, signature="s")
 
-    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v",
+                         sender_keyword="sender")
+    def Get(self, interface, name, sender=None):
+        self.callers.add(sender)
+        print("called Get", flush=True)
         if interface == SERVICE and name == "Locale":
             return self.value()
         raise dbus.exceptions.DBusException(
             name, name="org.freedesktop.DBus.Error.UnknownProperty")
 
-    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, interface):
+    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}",
+                         sender_keyword="sender")
+    def GetAll(self, interface, sender=None):
+        self.callers.add(sender)
+        print("called GetAll", flush=True)
         return {"Locale": self.value()} if interface == SERVICE else {}
 
     @dbus.service.signal(PROPERTIES, signature="sa{sv}as")
@@ -61,12 +72,30 @@ def main():
         connection.send_message(message)
         connection.flush()
 
+    # Messages reach a client in the order a connection sent them, so its answer to a Ping shows
+    # that it has read what came before; one that has gone answers with an error.
+    def sent_when_read(connection):
+        waiting = set(service.callers)
+
+        def answered(caller):
+            waiting.discard(caller)
+            if not waiting:
+                print("sent", flush=True)
+
+        if not waiting:
+            print("sent", flush=True)
+        for caller in list(waiting):
+            connection.call_async(caller, "/", "org.freedesktop.DBus.Peer", "Ping", "", (),
+                                  lambda caller=caller: answered(caller),
+                                  lambda error, caller=caller: answered(caller))
+
     def on_line(channel, condition):
         line = channel.readline()
         if not line:
             loop.quit()
             return False
         parts = line.rstrip("\n").split("\t")
+        connection = bus
         if parts[0] == "set":
             service.locale = eval(parts[1])
             service.PropertiesChanged(SERVICE, {"Locale": service.value()}, [])
@@ -74,8 +103,9 @@ def main():
         elif parts[0] == "raw":
             send_raw(bus, parts[1], parts[2])
         elif parts[0] == "impostor":
+            connection = impostor
             send_raw(impostor, parts[1], parts[2])
-        print("sent", flush=True)
+        sent_when_read(connection)
         return True
 
     GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.IO_IN | GLib.IO_HUP,

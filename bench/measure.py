@@ -59,7 +59,7 @@ class Display:
 
     def __enter__(self):
         # The tests' own launcher: it names the display once openbox manages new windows.
-        self.session = subprocess.Popen([os.path.join(BUILD, "tests", "support", "xsession")],
+        self.session = subprocess.Popen([os.path.join(BUILD, "xsession", "xsession")],
                                         stdout=subprocess.PIPE, text=True, env=ENV)
         self.name = self.session.stdout.readline().strip()
         if not self.name:

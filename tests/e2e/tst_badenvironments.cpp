@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Environments that must not stop the clock or lose the window: broken locales and locale files,
 // a wall clock that jumps, a time zone that changes, and an X server that goes away.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The date field and its calendar in the real program, driven with real keys and read from the
 // screen.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDir>

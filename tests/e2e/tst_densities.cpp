@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // An absurd display density is a bad setting: the window is scaled for the highest density at
 // which it fits on the screen, and the program neither crashes nor takes gigabytes for it.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QTest>

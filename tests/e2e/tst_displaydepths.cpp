@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Displays of every colour depth: the window is painted on a TrueColor visual of 15 bits or more
 // where the server offers one, and where it offers none the program ends with one line.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -4,7 +4,7 @@
 // which the toolkit writes when it makes the window and the program empties before mapping it.
 #include "tests/support/Program.h"
 #include "tests/support/PropertyWatcher.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QRegularExpression>

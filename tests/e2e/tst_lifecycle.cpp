@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How the program starts, as a launcher asks, and how it ends.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // The title follows systemd's locale service over a real system bus: a dbus-daemon of the test's
 // own, with a stand-in for org.freedesktop.locale1 that announces changes as the real one does.
 #include "tests/support/PrivateBus.h"
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QFile>

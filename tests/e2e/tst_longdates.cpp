@@ -2,10 +2,10 @@
 // Long dates in the date field of the running program: the whole text shows, at every density,
 // left of the arrow button.
 #include "platform/Fonts.h"
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The X server killed while the program starts: one line on standard error and status 1, never a
 // crash or a core dump, wherever in the start the server goes.
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QCoreApplication>
 #include <QProcess>

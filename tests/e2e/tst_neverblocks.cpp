@@ -3,9 +3,9 @@
 // answers, a locale file that turns into a named pipe, a configuration folder that cannot be
 // found. The window comes, the clock ticks, and SIGTERM ends the program as always.
 #include "tests/support/PrivateBus.h"
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

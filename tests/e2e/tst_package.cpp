@@ -2,8 +2,8 @@
 // The Debian package: what it holds, that lintian, the desktop entry's and the metainfo's
 // validators and the manual page reader accept it, and that the program it installs starts and
 // answers --help and --version.
-#include "tests/support/Processes.h"
-#include "tests/support/XSession.h"
+#include "xsession/Processes.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The picture's tooltip on the running program: when it comes, where, and when it goes.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

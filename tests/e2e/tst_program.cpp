@@ -2,10 +2,10 @@
 // The running program at 96 pixels per inch, as a person sees it, and its figures at other
 // densities and on a small screen.
 #include "tests/support/OwnDisplay.h"
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QBuffer>

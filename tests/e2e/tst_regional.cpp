@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The title follows the user's regional settings, at start and while the program runs.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDir>

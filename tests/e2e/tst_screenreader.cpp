@@ -2,10 +2,10 @@
 // The running program as a screen reader meets it: over the accessibility bus of a Linux desktop
 // (AT-SPI) with the screen-reader flag on, read through the library screen readers use.
 #include "tests/support/AccessibilityBus.h"
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScreenReader.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QFile>

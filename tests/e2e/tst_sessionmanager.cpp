@@ -2,10 +2,10 @@
 // The session manager's end of a session, against a real XSMP session manager: the program
 // registers, lets a shut-down go ahead without asking to interact, ends when told to die, and
 // goes on when a shut-down is cancelled or the session manager goes away.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/SessionManager.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SIGTERM, SIGHUP and SIGINT end the program with status 0 at any moment: from the first moment of
 // its run, and at once on a second signal while the first cannot be acted on.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

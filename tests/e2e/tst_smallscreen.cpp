@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // On a screen too small for the window, which keeps its place and size partly off the screen
 // (tst_program checks that), its tooltip box is moved to fit the screen.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

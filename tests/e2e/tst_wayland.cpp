@@ -3,9 +3,9 @@
 // program runs natively on Wayland, read from what it asks of the compositor (the client
 // library's WAYLAND_DEBUG trace); with an X display it stays on X; and a Wayland start that
 // cannot work ends with one line.
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // The program under each window manager that Debian brings, used as a person uses it there: the
 // place and size, edge drags, maximising and restoring, and the launcher's show requests. One
 // window manager a run, named by PROJECT1_WINDOW_MANAGER (openbox when unset).
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QTest>

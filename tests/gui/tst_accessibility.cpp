@@ -7,7 +7,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/WindowTitle.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "picture/ImageControl.h"
 #include "platform/WindowTitle.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

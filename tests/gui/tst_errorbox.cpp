@@ -7,7 +7,7 @@
 #include "platform/Timer.h"
 #include "startup/Startup.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // The event loop the program prepares for itself, and what runs on it: the toolkit's own loop,
 // not glib's, with D-Bus calls and signals and file-change watching working on it.
 #include "startup/Startup.h"
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

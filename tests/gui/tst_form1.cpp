@@ -11,7 +11,7 @@
 #include "platform/WindowTitle.h"
 #include "tests/support/OwnDisplay.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDir>

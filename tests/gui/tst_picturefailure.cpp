@@ -7,7 +7,7 @@
 #include "startup/Application.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "startup/Application.h"
 #include "tests/support/Program.h"
 #include "tests/support/SessionManager.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

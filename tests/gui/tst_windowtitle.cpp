@@ -5,9 +5,9 @@
 #include "clock/TitleClock.h"
 #include "platform/WindowTitle.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/Processes.h"
+#include "xsession/Processes.h"
 #include "tests/support/Program.h"
-#include "tests/support/XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QScopeGuard>

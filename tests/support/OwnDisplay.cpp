@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "OwnDisplay.h"
 
-#include "Processes.h"
+#include "xsession/Processes.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "XSession.h"
+#include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Program.h"
 
-#include "Processes.h"
+#include "xsession/Processes.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

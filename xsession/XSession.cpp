@@ -3,7 +3,6 @@
 
 #include "Processes.h"
 
-#include <QThread>
 // Qt Test's waiting, which QtCore holds: the xsession command links no Qt Test.
 #include <QtCore/qtestsupport_core.h>
 
@@ -15,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace testsupport {
 
@@ -80,6 +80,24 @@ QStringList windowManagerCommand(const QString &name, const QString &home)
             + QStringList{QStringLiteral("mutter"), QStringLiteral("--x11"),
                           QStringLiteral("--replace")};
     return {};
+}
+
+// Whether a window manager holds the screen: some client has selected the root window's
+// substructure redirection, which only one can hold, so that a window mapped from now on is
+// framed. Read from the root window's attributes, so that the check itself takes nothing.
+bool windowManagerHoldsTheScreen(const QString &display)
+{
+    xcb_connection_t *c = xcb_connect(display.toLatin1().constData(), nullptr);
+    bool held = false;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_get_window_attributes_reply_t *attributes
+            = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+        held = attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+        std::free(attributes);
+    }
+    xcb_disconnect(c);
+    return held;
 }
 
 bool rootHas(const QString &property)
@@ -167,15 +185,15 @@ XSession::XSession(const Options &options)
     if (command.isEmpty())
         qFatal("XSession: no such window manager: %s", qPrintable(options.windowManager));
     m_windowManager = spawn(command);
-    // openbox names itself on the root window first and lists its clients once it manages
-    // windows; a window mapped before that may never be framed. The others name themselves once
-    // they hold the screen, and some set up their desktop a moment after.
-    const bool openbox = options.windowManager == u"openbox";
-    const QString ready
-        = openbox ? QStringLiteral("_NET_CLIENT_LIST") : QStringLiteral("_NET_SUPPORTING_WM_CHECK");
-    if (!QTest::qWaitFor([&ready] { return rootHas(ready); }, 20000))
+    // A window mapped before the window manager holds the screen may never be framed; and openbox
+    // names itself on the root window first and lists its clients once it manages windows.
+    const QString ready = options.windowManager == u"openbox"
+        ? QStringLiteral("_NET_CLIENT_LIST")
+        : QStringLiteral("_NET_SUPPORTING_WM_CHECK");
+    if (!QTest::qWaitFor(
+            [this, &ready] { return windowManagerHoldsTheScreen(m_display) && rootHas(ready); },
+            20000))
         qFatal("XSession: %s did not start", qPrintable(options.windowManager));
-    QThread::msleep(openbox ? 100 : 500);
     if (options.windowManager == u"fluxbox")
         dismissWallpaperComplaint();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The title follows the user's regional settings, at start and while the program runs.
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -241,16 +241,23 @@ private slots:
         // Every title seen from the change on is the one at start or the one expected.
         const QRegularExpression allowed(QStringLiteral("(%1)|(%2)").arg(atStart, expected));
         QString wrong;
-        // The condition never holds, so that it watches for the whole time.
-        const auto watchFor = [&](int ms) {
-            static_cast<void>(QTest::qWaitFor(
+        // Watches every title shown until the clock has ticked that many times more: each tick
+        // writes the time in the format the program then holds.
+        const auto watchTicks = [&](int ticks) {
+            QString last = program.title();
+            int seen = 0;
+            QVERIFY(QTest::qWaitFor(
                 [&] {
                     const QString title = program.title();
                     if (!allowed.match(title).hasMatch() && wrong.isEmpty())
                         wrong = title;
-                    return false;
+                    if (title != last) {
+                        last = title;
+                        ++seen;
+                    }
+                    return seen >= ticks;
                 },
-                ms));
+                1000 * ticks + 1500));
         };
         if (writing == u"replaced") {
             QSaveFile file(userLocaleConf());
@@ -263,16 +270,15 @@ private slots:
             // Emptied, then written a moment later, as a slow editor or a script does.
             QFile file(userLocaleConf());
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            watchFor(500);
+            // A writer that pauses with the file emptied: one tick at least.
+            watchTicks(1);
             file.write(after);
             file.close();
         }
-        if (expected == atStart) {
-            watchFor(1500);
-        } else {
+        if (expected != atStart)
             QVERIFY2(program.titleMatches(expected, 1500), qPrintable(program.title()));
-            watchFor(300);
-        }
+        // Long enough for the file to be quiet, read and shown.
+        watchTicks(2);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("showed \"%1\"").arg(wrong)));
         QVERIFY2(program.titleMatches(expected, 0), qPrintable(program.title()));
         QFile::remove(userLocaleConf());
@@ -295,9 +301,14 @@ private slots:
                       QStringLiteral("trace=%file"), QStringLiteral("-o"), log,
                       QStringLiteral("-p"), QString::number(program.pid())});
         QVERIFY2(strace.waitForStarted(), "strace (Debian strace) is needed");
-        if (!QTest::qWaitFor([&] { return QFile::exists(log); }, 3000))
+        // Traced from here on: the program names its tracer.
+        const auto traced = [&] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(program.pid()));
+            return status.open(QIODevice::ReadOnly)
+                && !status.readAll().contains("\nTracerPid:\t0\n");
+        };
+        if (!QTest::qWaitFor(traced, 3000))
             QSKIP("cannot trace the program here");
-        QTest::qWait(300);
         const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
         for (int i = 0; i < 20; ++i) {
             const QString path = QStringLiteral("%1/other-%2").arg(folder).arg(i);
@@ -305,17 +316,23 @@ private slots:
             QFile::rename(path, path + QStringLiteral(".conf"));
             QFile::remove(path + QStringLiteral(".conf"));
         }
-        QTest::qWait(500);
-        QFile calls(log);
-        QVERIFY(calls.open(QIODevice::ReadOnly));
-        const QByteArray unrelated = calls.readAll();
-        QVERIFY2(!unrelated.contains("locale.conf"), unrelated.constData());
-
-        // Its own file is still followed, and seen being read.
+        // Two ticks, a second or more: long enough for any of them to have been read, had the
+        // program taken it for its own. Then its own file is still followed.
+        QVERIFY(program.titleTicked(2));
         write("LANG=fi_FI.UTF-8\n");
         QVERIFY2(program.titleMatches(finnish, 1500), qPrintable(program.title()));
-        // Read as it comes, once: a second reading would find nothing new.
-        QVERIFY(QTest::qWaitFor([&] { return calls.readAll().contains("locale.conf"); }, 1000));
+        // Opened once, for that change: a file written beside it made the program open nothing.
+        QFile calls(log);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        const QByteArray opened = "openat(AT_FDCWD, \"" + QFile::encodeName(userLocaleConf());
+        QByteArray seen;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                seen += calls.readAll();
+                return seen.count(opened) >= 1;
+            },
+            1000));
+        QVERIFY2(seen.count(opened) == 1, seen.constData());
         strace.terminate();
         strace.waitForFinished();
         QFile::remove(userLocaleConf());

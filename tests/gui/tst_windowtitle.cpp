@@ -5,8 +5,8 @@
 #include "clock/TitleClock.h"
 #include "platform/WindowTitle.h"
 #include "tests/support/AllocationCounter.h"
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -97,7 +97,9 @@ private slots:
         const auto settings = titleclock::TimeFormatSettings::fallback();
         QVERIFY(clock.refresh(window, settings, QTime(21, 5, 3)));
         QVERIFY(clock.refresh(window, settings, QTime(21, 5, 4)));
-        QTest::qWait(50);
+        // The title before has reached the server, so that what the server sends back about it is
+        // not taken in while the next one is measured.
+        QTRY_VERIFY_WITH_TIMEOUT(xproperty(window, "_NET_WM_NAME").contains(u"9:05:04 pm"), 5000);
         // The writing itself; what the X server sends back comes later, to the toolkit's reader.
         testsupport::allocations::start();
         const bool changed = clock.refresh(window, settings, QTime(21, 5, 5));
@@ -129,7 +131,8 @@ private slots:
         constexpr qint64 noon = 1780315200000; // 2026-06-01 12:00:00 UTC
         QVERIFY(clock.tick(window, settings, noon, titleclock::localTime));
         QVERIFY(clock.tick(window, settings, noon + 1000, titleclock::localTime));
-        QTest::qWait(50);
+        const QString before = platform::windowTitle(window).trimmed();
+        QTRY_VERIFY_WITH_TIMEOUT(xproperty(window, "_NET_WM_NAME").contains(before), 5000);
         testsupport::allocations::start();
         const bool changed = clock.tick(window, settings, noon + 2000, titleclock::localTime);
         const long allocated = testsupport::allocations::stop();

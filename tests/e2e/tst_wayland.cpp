@@ -82,6 +82,7 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(Program::path(), {});
         QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
 
         // What the program asks of the compositor: its desktop entry's name as the app_id, the
         // clock as the toplevel's title, ticking, and a buffer drawn into the window.
@@ -102,7 +103,7 @@ private slots:
                  trace.right(2000).constData());
         QVERIFY(!trace.contains("xcb"));
 
-        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
         QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

@@ -77,14 +77,9 @@ private slots:
                                 << QRect(3, 6, 198, 21) << 11 << 13 << 11;
         // MulDiv(-11, 120, 96) = -14 for the window; the field's 7 points scale through whole
         // points to 9, height -15, not -14. Its height follows that font instead of being
-        // stretched: eight borders and the line height, in the family the program chooses here.
+        // stretched: eight borders and the font's 18-pixel line.
         QTest::newRow("120 dpi") << 120 << QSize(251, 231) << QRect(9, 33, 232, 187)
-                                 << QRect(4, 7, 243,
-                                          8
-                                              + QFontMetrics(platform::fontOfHeight(
-                                                                 platform::windowFontFamily(), -15))
-                                                    .height())
-                                 << 14 << 16 << 15;
+                                 << QRect(4, 7, 243, 26) << 14 << 16 << 15;
     }
     void scaledAsDesigned()
     {

@@ -185,9 +185,9 @@ private slots:
             << Peer::Answering << QByteArray("unix:path=/nonexistent/bus;%1") << Outcome::Answered;
         QTest::newRow("an answering bus after a TCP one")
             << Peer::Answering << QByteArray("tcp:host=localhost,port=1;%1") << Outcome::Answered;
-        // sd-bus gives up on it as soon as the greeting is not the hello's reply.
+        // Only the hello's reply counts, not the greeting before it.
         QTest::newRow("a bus that greets and never replies")
-            << Peer::Greeting << QByteArray("%1") << Outcome::SilentAtOnce;
+            << Peer::Greeting << QByteArray("%1") << Outcome::SilentAtDeadline;
         QTest::newRow("a stopped daemon")
             << Peer::Stopped << QByteArray("%1") << Outcome::SilentAtDeadline;
         QTest::newRow("a socket that accepts and never speaks")
@@ -196,8 +196,9 @@ private slots:
             << Peer::SilentAbstract << QByteArray("%1") << Outcome::SilentAtDeadline;
         QTest::newRow("a socket that hangs up")
             << Peer::HangingUp << QByteArray("%1") << Outcome::SilentAtOnce;
+        // The client connects as the toolkit's does, waiting for room.
         QTest::newRow("a socket whose backlog is full")
-            << Peer::Full << QByteArray("%1") << Outcome::SilentAtOnce;
+            << Peer::Full << QByteArray("%1") << Outcome::SilentAtDeadline;
         QTest::newRow("a socket nobody listens on")
             << Peer::Deaf << QByteArray("%1") << Outcome::SilentAtOnce;
         QTest::newRow("no socket") << Peer::None << QByteArray("%1") << Outcome::SilentAtOnce;

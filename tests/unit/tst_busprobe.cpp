@@ -230,7 +230,8 @@ private slots:
         QSignalSpy silent(&probe, &BusProbe::silent);
         // Never told before the caller can listen.
         QCOMPARE(answered.count() + silent.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(answered.count() + silent.count(), 1, promptMs + deadlineMs);
+        const int waitMs = outcome == Outcome::SilentAtDeadline ? promptMs + deadlineMs : promptMs;
+        QTRY_COMPARE_WITH_TIMEOUT(answered.count() + silent.count(), 1, waitMs);
         QCOMPARE(answered.count(), outcome == Outcome::Answered ? 1 : 0);
         if (outcome == Outcome::SilentAtDeadline)
             QVERIFY(elapsed.nsecsElapsed() >= qint64(deadlineMs) * 1000000);

@@ -38,7 +38,9 @@ QByteArray unixEntriesOf(const QByteArray &address)
 // Says hello on a connection of its own and waits for the reply until the deadline. The call is
 // made by hand rather than by dbus_bus_register(), which holds a lock of the whole library while
 // it waits: a bus that never answers would then hold up every other connection of the program,
-// the toolkit's included. A private connection that no other thread uses may register so.
+// the toolkit's included. A private connection that no other thread uses may register so. The
+// reply is read here rather than by dbus_connection_send_with_reply_and_block(), which waits for
+// the log-on without a time limit.
 Reach helloAnswered(DBusConnection *connection, Clock::time_point deadline)
 {
     DBusMessage *hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
@@ -69,8 +71,8 @@ Reach helloAnswered(DBusConnection *connection, Clock::time_point deadline)
     }
 }
 
-// Blocks: libdbus connects a unix socket as a blocking one, which waits as long as the listener's
-// backlog is full, and its first call waits for the log-on without a time limit.
+// Blocks until the deadline, and longer while the listener's backlog is full: libdbus connects a
+// unix socket as a blocking one, which waits for room.
 Reach reachOf(const QByteArray &sockets, Clock::time_point deadline)
 {
     DBusError error;

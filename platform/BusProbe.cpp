@@ -1,22 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "BusProbe.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
-#include <systemd/sd-bus.h>
+#include <dbus/dbus.h>
 
-#include <cerrno>
-#include <memory>
-#include <poll.h>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+enum class Reach { Answered, Unreachable, Silent };
+
 // The unix sockets of an address list. The other kinds are left out: a TCP host is looked up by
-// name, which can wait on the network, and the others start a process or enter a container.
+// name, which can wait on the network, and the others start a process or a daemon.
 QByteArray unixEntriesOf(const QByteArray &address)
 {
     QByteArrayList entries;
@@ -27,85 +35,118 @@ QByteArray unixEntriesOf(const QByteArray &address)
     return entries.join(';');
 }
 
-struct BusUnref
+// Says hello on a connection of its own and waits for the reply until the deadline. The call is
+// made by hand rather than by dbus_bus_register(), which holds a lock of the whole library while
+// it waits: a bus that never answers would then hold up every other connection of the program,
+// the toolkit's included. A private connection that no other thread uses may register so. The
+// reply is read here rather than by dbus_connection_send_with_reply_and_block(), which waits for
+// the log-on without a time limit.
+Reach helloAnswered(DBusConnection *connection, Clock::time_point deadline)
 {
-    void operator()(sd_bus *bus) const { sd_bus_unref(bus); }
-};
-using BusPointer = std::unique_ptr<sd_bus, BusUnref>;
-
-// A client connection to the bus at the address, begun: sd-bus connects its socket without
-// blocking and queues the log-on and the hello, which sd_bus_process() then carries on. Null, with
-// the error, when even that failed.
-BusPointer startedBus(const QByteArray &address, int *error)
-{
-    const QByteArray sockets = unixEntriesOf(address);
-    sd_bus *bus = nullptr;
-    int result = sockets.isEmpty() ? -EINVAL : sd_bus_new(&bus);
-    BusPointer started(bus);
-    if (result >= 0)
-        result = sd_bus_set_address(bus, sockets.constData());
-    if (result >= 0)
-        result = sd_bus_set_bus_client(bus, 1);
-    if (result >= 0)
-        result = sd_bus_start(bus);
-    *error = result;
-    return result >= 0 ? std::move(started) : nullptr;
-}
-
-enum class Progress { Answered, Refused, OutOfTurn, Pending };
-
-// Does what can be done on the connection without waiting.
-Progress progressOf(sd_bus *bus)
-{
+    DBusMessage *hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                      DBUS_INTERFACE_DBUS, "Hello");
+    dbus_uint32_t serial = 0;
+    const bool sent = hello && dbus_connection_send(connection, hello, &serial);
+    if (hello)
+        dbus_message_unref(hello);
+    if (!sent)
+        return Reach::Unreachable;
     for (;;) {
-        const int processed = sd_bus_process(bus, nullptr);
-        // sd-bus gives up with EIO on a bus whose first message is not the hello's reply (one
-        // that greets with a signal and then says nothing, say); the toolkit's client would wait
-        // for that reply as on a silent bus.
-        if (processed == -EIO)
-            return Progress::OutOfTurn;
-        if (processed < 0)
-            return Progress::Refused;
-        // Ready once the log-on was accepted and the hello replied to.
-        if (sd_bus_is_ready(bus) > 0)
-            return Progress::Answered;
-        if (sd_bus_is_open(bus) <= 0)
-            return Progress::Refused;
-        if (processed == 0)
-            return Progress::Pending;
-    }
-}
-
-enum class Reach { Unreachable, Answered, Silent };
-
-Reach reach(const QByteArray &address, int timeoutMs)
-{
-    int error = 0;
-    const BusPointer bus = startedBus(address, &error);
-    // A listening socket whose backlog is full keeps a client that connects as the toolkit does
-    // waiting just as a silent bus would.
-    if (!bus)
-        return error == -EAGAIN ? Reach::Silent : Reach::Unreachable;
-    const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        switch (progressOf(bus.get())) {
-        case Progress::Answered:
-            return Reach::Answered;
-        case Progress::Refused:
-            return Reach::Unreachable;
-        case Progress::OutOfTurn:
-            return Reach::Silent;
-        case Progress::Pending:
-            break;
+        // A bus may greet with signals before the reply; only the reply counts.
+        while (DBusMessage *message = dbus_connection_pop_message(connection)) {
+            const bool reply = dbus_message_get_reply_serial(message) == serial;
+            const bool returned = dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+            dbus_message_unref(message);
+            if (reply)
+                return returned ? Reach::Answered : Reach::Unreachable;
         }
-        const qint64 remainingNs = deadline.remainingTimeNSecs();
-        if (remainingNs <= 0)
-            return Reach::Silent;
-        // Waits for the socket at most the time that remains.
-        const int waited = sd_bus_wait(bus.get(), uint64_t(remainingNs / 1000 + 1));
-        if (waited < 0 && waited != -EINTR)
+        if (!dbus_connection_get_is_connected(connection))
             return Reach::Unreachable;
+        const auto left
+            = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return Reach::Silent;
+        // Waits for the socket at most the time that remains; the log-on is carried on too.
+        dbus_connection_read_write(connection, int(std::min<decltype(left)>(left, INT_MAX)));
     }
+}
+
+// Blocks until the deadline, and longer while the listener's backlog is full: libdbus connects a
+// unix socket as a blocking one, which waits for room.
+Reach reachOf(const QByteArray &sockets, Clock::time_point deadline)
+{
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection *connection = dbus_connection_open_private(sockets.constData(), &error);
+    dbus_error_free(&error);
+    if (!connection)
+        return Reach::Unreachable;
+    const Reach reach = helloAnswered(connection, deadline);
+    // A private connection is closed before its last reference goes.
+    dbus_connection_close(connection);
+    dbus_connection_unref(connection);
+    return reach;
+}
+
+} // namespace
+
+// Owned by the asking thread and by those who wait, so that a thread left behind on a silent bus
+// never writes to memory that is gone.
+struct BusQuestion
+{
+    std::mutex mutex;
+    std::condition_variable given;
+    std::optional<Reach> reach;
+    // Called once with the answer, under the mutex, unless cleared before.
+    std::function<void(Reach)> tell;
+
+    void answer(Reach found)
+    {
+        const std::lock_guard lock(mutex);
+        reach = found;
+        if (tell)
+            tell(found);
+        given.notify_all();
+    }
+
+    std::optional<Reach> answerBy(Clock::time_point deadline)
+    {
+        std::unique_lock lock(mutex);
+        given.wait_until(lock, deadline, [this] { return reach.has_value(); });
+        return reach;
+    }
+};
+
+namespace {
+
+// Asks the bus at the address in a thread of its own, which no one waits for beyond their own
+// deadline. An address with no unix socket is answered at once, without a thread.
+std::shared_ptr<BusQuestion> ask(const QByteArray &address, Clock::time_point deadline,
+                                 std::function<void(Reach)> tell)
+{
+    auto question = std::make_shared<BusQuestion>();
+    question->tell = std::move(tell);
+    const QByteArray sockets = unixEntriesOf(address);
+    if (sockets.isEmpty()) {
+        question->answer(Reach::Unreachable);
+        return question;
+    }
+    // Needed before libdbus is used from more than one thread; it may be called again.
+    dbus_threads_init_default();
+    try {
+        std::thread([question, sockets, deadline] {
+            question->answer(reachOf(sockets, deadline));
+        }).detach();
+    } catch (const std::system_error &) {
+        // A bus that cannot be asked without waiting is taken for one that would not answer.
+        question->answer(Reach::Silent);
+    }
+    return question;
+}
+
+Clock::time_point deadlineIn(int timeoutMs)
+{
+    return Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
 }
 
 } // namespace
@@ -129,8 +170,11 @@ QByteArray sessionBusAddress()
 
 void setAsideSilentSessionBus(int timeoutMs)
 {
-    // A bus that refuses at once keeps no one waiting; only one that accepts and stays silent does.
-    if (reach(sessionBusAddress(), timeoutMs) == Reach::Silent)
+    const Clock::time_point deadline = deadlineIn(timeoutMs);
+    const std::shared_ptr<BusQuestion> question = ask(sessionBusAddress(), deadline, {});
+    // A bus that refuses at once keeps no one waiting; only one that accepts and stays silent
+    // does. The thread that asks it is left to end when it can.
+    if (question->answerBy(deadline).value_or(Reach::Silent) == Reach::Silent)
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
@@ -141,62 +185,18 @@ BusProbe::BusProbe(const QByteArray &address, int timeoutMs, QObject *parent)
     // Precise, so that a bus is never called silent before its time is up.
     m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, [this] { finish(false); });
-    int error = 0;
-    m_bus = startedBus(address, &error).release();
-    if (!m_bus) {
-        // Told once the caller can listen.
-        QTimer::singleShot(0, this, [this] { finish(false); });
-        return;
-    }
     m_deadline.start(timeoutMs);
-    watch();
+    m_question = ask(address, deadlineIn(timeoutMs), [this](Reach reach) {
+        // In the asking thread, under the question's mutex, which the probe takes before it
+        // stops listening or goes: so it is still there. Told once the caller can listen.
+        QMetaObject::invokeMethod(
+            this, [this, reach] { finish(reach == Reach::Answered); }, Qt::QueuedConnection);
+    });
 }
 
 BusProbe::~BusProbe()
 {
-    release();
-}
-
-void BusProbe::proceed()
-{
-    switch (progressOf(m_bus)) {
-    case Progress::Answered:
-        finish(true);
-        break;
-    case Progress::Refused:
-    case Progress::OutOfTurn:
-        finish(false);
-        break;
-    case Progress::Pending:
-        watch();
-        break;
-    }
-}
-
-// Listens on the connection's socket for what sd-bus waits for next.
-void BusProbe::watch()
-{
-    const int fd = sd_bus_get_fd(m_bus);
-    const int events = sd_bus_get_events(m_bus);
-    if (fd < 0 || events < 0) {
-        finish(false);
-        return;
-    }
-    if (!m_readNotifier || m_readNotifier->socket() != fd) {
-        // sd-bus moved on to another socket of the address list; the one watched is closed.
-        for (QSocketNotifier *old : {m_readNotifier, m_writeNotifier}) {
-            if (old) {
-                old->setEnabled(false);
-                old->deleteLater();
-            }
-        }
-        m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
-        connect(m_readNotifier, &QSocketNotifier::activated, this, &BusProbe::proceed);
-        connect(m_writeNotifier, &QSocketNotifier::activated, this, &BusProbe::proceed);
-    }
-    m_readNotifier->setEnabled(events & POLLIN);
-    m_writeNotifier->setEnabled(events & POLLOUT);
+    stopListening();
 }
 
 void BusProbe::finish(bool reached)
@@ -205,22 +205,18 @@ void BusProbe::finish(bool reached)
         return;
     m_done = true;
     m_deadline.stop();
-    release();
+    // A late answer is dropped.
+    stopListening();
     if (reached)
         emit answered();
     else
         emit silent();
 }
 
-void BusProbe::release()
+void BusProbe::stopListening()
 {
-    // The notifiers stop before sd-bus closes the socket they watch.
-    for (QSocketNotifier *notifier : {m_readNotifier, m_writeNotifier}) {
-        if (notifier)
-            notifier->setEnabled(false);
-    }
-    sd_bus_unref(m_bus);
-    m_bus = nullptr;
+    const std::lock_guard lock(m_question->mutex);
+    m_question->tell = nullptr;
 }
 
 } // namespace platform

@@ -5,8 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-class QSocketNotifier;
-struct sd_bus;
+#include <memory>
 
 namespace platform {
 
@@ -19,6 +18,9 @@ QByteArray sessionBusAddress();
 // is set aside for this run, so that the toolkit's accessibility bridge, which connects to it
 // while the window is built, cannot stop the program.
 void setAsideSilentSessionBus(int timeoutMs = 500);
+
+// What a thread that asks a bus shares with those who wait for its answer.
+struct BusQuestion;
 
 // Whether the bus at the address answers, asked without waiting: answered() follows once the bus
 // has accepted the log-on and replied to the hello, silent() when it refused, hung up or said
@@ -36,15 +38,11 @@ signals:
     void silent();
 
 private:
-    void proceed();
-    void watch();
     void finish(bool reached);
-    void release();
+    void stopListening();
 
-    sd_bus *m_bus = nullptr;
-    QSocketNotifier *m_readNotifier = nullptr;
-    QSocketNotifier *m_writeNotifier = nullptr;
     QTimer m_deadline;
+    std::shared_ptr<BusQuestion> m_question;
     bool m_done = false;
 };
 

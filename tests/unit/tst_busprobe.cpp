@@ -2,12 +2,14 @@
 #include "platform/BusProbe.h"
 #include "tests/support/PrivateBus.h"
 
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -28,6 +30,7 @@ enum class Peer {
     Stopped, // one stopped as by SIGSTOP
     Silent, // a socket that accepts and never speaks
     SilentAbstract, // the same in the abstract namespace
+    Listening, // a socket that accepts, reads what it is told and never speaks
     HangingUp, // a socket that accepts and closes at once
     Full, // a socket whose backlog is full
     Deaf, // a socket file that nobody listens on any more
@@ -69,6 +72,15 @@ public:
                 }
             });
             break;
+        case Peer::Listening:
+            m_acceptor = std::thread([this] {
+                const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+                m_client = client;
+                char byte = 0;
+                while (client >= 0 && ::read(client, &byte, 1) == 1)
+                    m_heard = true;
+            });
+            break;
         case Peer::Full:
             // Connections that are never accepted, until the next one is refused for want of room.
             for (int i = 0; i < 64; ++i) {
@@ -93,10 +105,14 @@ public:
     {
         if (m_fd >= 0)
             ::shutdown(m_fd, SHUT_RDWR); // ends a blocking accept
+        if (m_client >= 0)
+            ::shutdown(m_client, SHUT_RDWR); // ends a blocking read
         if (m_acceptor.joinable())
             m_acceptor.join();
         if (m_fd >= 0)
             ::close(m_fd);
+        if (m_client >= 0)
+            ::close(m_client);
         for (int client : m_clients)
             ::close(client);
     }
@@ -105,6 +121,8 @@ public:
 
     QByteArray address() const { return m_address; }
     bool isFull() const { return m_full; }
+    // Whether a client has said something.
+    bool hasHeard() const { return m_heard; }
 
 private:
     QTemporaryDir m_dir;
@@ -112,6 +130,8 @@ private:
     int m_fd = -1;
     std::thread m_acceptor;
     std::vector<int> m_clients;
+    std::atomic<int> m_client = -1;
+    std::atomic<bool> m_heard = false;
     bool m_full = false;
 };
 
@@ -185,9 +205,9 @@ private slots:
             << Peer::Answering << QByteArray("unix:path=/nonexistent/bus;%1") << Outcome::Answered;
         QTest::newRow("an answering bus after a TCP one")
             << Peer::Answering << QByteArray("tcp:host=localhost,port=1;%1") << Outcome::Answered;
-        // sd-bus gives up on it as soon as the greeting is not the hello's reply.
+        // Only the hello's reply counts, not the greeting before it.
         QTest::newRow("a bus that greets and never replies")
-            << Peer::Greeting << QByteArray("%1") << Outcome::SilentAtOnce;
+            << Peer::Greeting << QByteArray("%1") << Outcome::SilentAtDeadline;
         QTest::newRow("a stopped daemon")
             << Peer::Stopped << QByteArray("%1") << Outcome::SilentAtDeadline;
         QTest::newRow("a socket that accepts and never speaks")
@@ -196,8 +216,9 @@ private slots:
             << Peer::SilentAbstract << QByteArray("%1") << Outcome::SilentAtDeadline;
         QTest::newRow("a socket that hangs up")
             << Peer::HangingUp << QByteArray("%1") << Outcome::SilentAtOnce;
+        // The client connects as the toolkit's does, waiting for room.
         QTest::newRow("a socket whose backlog is full")
-            << Peer::Full << QByteArray("%1") << Outcome::SilentAtOnce;
+            << Peer::Full << QByteArray("%1") << Outcome::SilentAtDeadline;
         QTest::newRow("a socket nobody listens on")
             << Peer::Deaf << QByteArray("%1") << Outcome::SilentAtOnce;
         QTest::newRow("no socket") << Peer::None << QByteArray("%1") << Outcome::SilentAtOnce;
@@ -229,10 +250,43 @@ private slots:
         QSignalSpy silent(&probe, &BusProbe::silent);
         // Never told before the caller can listen.
         QCOMPARE(answered.count() + silent.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(answered.count() + silent.count(), 1, promptMs + deadlineMs);
+        const int waitMs = outcome == Outcome::SilentAtDeadline ? promptMs + deadlineMs : promptMs;
+        QTRY_COMPARE_WITH_TIMEOUT(answered.count() + silent.count(), 1, waitMs);
         QCOMPARE(answered.count(), outcome == Outcome::Answered ? 1 : 0);
         if (outcome == Outcome::SilentAtDeadline)
             QVERIFY(elapsed.nsecsElapsed() >= qint64(deadlineMs) * 1000000);
+    }
+
+    // A probe that waits on a silent bus holds none of the D-Bus library's locks that the
+    // toolkit's own connections need: dbus_bus_register(), for one, holds a lock of the whole
+    // library until the hello's reply.
+    void othersConnectWhileWaiting()
+    {
+        const TestSocket silentPeer(Peer::Listening);
+        QVERIFY(!silentPeer.address().isEmpty());
+        const PeerOfRow answering(Peer::Answering);
+        QVERIFY2(!answering.address().isEmpty(),
+                 "the peer could not be made (is dbus-daemon there?)");
+        BusProbe probe(silentPeer.address(), longDeadlineMs);
+        QSignalSpy answered(&probe, &BusProbe::answered);
+        QSignalSpy silent(&probe, &BusProbe::silent);
+        // The probe has begun its log-on, and waits.
+        QTRY_VERIFY_WITH_TIMEOUT(silentPeer.hasHeard(), promptMs);
+
+        // In a thread of the test's own, which such a lock would hold up as long as the probe
+        // waits.
+        enum Connection { Pending, Connected, Failed };
+        const auto connection = std::make_shared<std::atomic<int>>(Pending);
+        const QString address = QString::fromLocal8Bit(answering.address());
+        std::thread([connection, address] {
+            const bool connected
+                = QDBusConnection::connectToBus(address, QStringLiteral("other")).isConnected();
+            *connection = connected ? Connected : Failed;
+        }).detach();
+        QTRY_VERIFY_WITH_TIMEOUT(*connection != Pending, promptMs);
+        QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+        QCOMPARE(*connection, Connected);
+        QCOMPARE(answered.count() + silent.count(), 0);
     }
 
     void setAside_data()

@@ -21,10 +21,13 @@ using testsupport::run;
 
 namespace {
 
+// As xprop prints it in a UTF-8 locale, whatever locale the test runs in: elsewhere it writes the
+// bytes beyond ASCII as octal escapes.
 QString xproperty(const QWidget &window, const char *name)
 {
-    return run({QStringLiteral("xprop"), QStringLiteral("-id"),
-                QString::number(window.windowHandle()->winId()), QString::fromLatin1(name)})
+    return run({QStringLiteral("env"), QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("xprop"),
+                QStringLiteral("-id"), QString::number(window.windowHandle()->winId()),
+                QString::fromLatin1(name)})
         .trimmed();
 }
 

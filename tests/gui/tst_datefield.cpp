@@ -333,7 +333,16 @@ private slots:
 
     void calendarColoursAreFixedAtCreation()
     {
-        const QPalette desktop = QGuiApplication::palette();
+        // A colour scheme whose base is not the month's white, so that each colour shows where it
+        // comes from.
+        const QPalette before = QGuiApplication::palette();
+        const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+        QPalette desktop = before;
+        desktop.setColor(QPalette::Base, QColor(0xf0, 0xf0, 0xe0));
+        QApplication::setPalette(desktop);
+        delete m_form;
+        m_form = new TForm1;
+        m_field = m_form->DateTimePicker1;
         const QPalette calendar = m_field->calendar()->palette();
         QCOMPARE(calendar.color(QPalette::Window), desktop.color(QPalette::Base));
         QCOMPARE(calendar.color(QPalette::Text), desktop.color(QPalette::Text));
@@ -351,7 +360,6 @@ private slots:
                  desktop.color(QPalette::Highlight));
         QCOMPARE(m_field->calendar()->palette().color(QPalette::Window),
                  desktop.color(QPalette::Base));
-        QApplication::setPalette(desktop);
     }
 
     void calendarDaysReadable_data()

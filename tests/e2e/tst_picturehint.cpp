@@ -81,6 +81,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hint().isEmpty(), 1000);
     }
 
+    // A key, a press of a button or a turn of the wheel takes the shown hint away at once, well
+    // before it would go by itself.
+    void inputTakesTheHintAway_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::newRow("a key") << QStringList{QStringLiteral("key"), QStringLiteral("shift")};
+        QTest::newRow("a button") << QStringList{QStringLiteral("click"), QStringLiteral("1")};
+        QTest::newRow("the wheel") << QStringList{QStringLiteral("click"), QStringLiteral("5")};
+    }
+    void inputTakesTheHintAway()
+    {
+        QFETCH(QStringList, input);
+        const QPoint pointer = m_client.topLeft() + QPoint(120, 90);
+        moveTo(pointer);
+        moveTo(pointer + QPoint(1, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!hint().isEmpty(), 3000);
+        m_program.xdotool(input);
+        QTRY_VERIFY_WITH_TIMEOUT(hint().isEmpty(), 1000);
+        moveTo(m_client.topLeft() + QPoint(2, 100)); // off the picture, for the next row
+    }
+
     void noHintOverTheDateFieldOrTheBackground_data()
     {
         QTest::addColumn<QPoint>("where");

@@ -233,6 +233,12 @@ private slots:
         // openbox is resizing the window.
         const bool resizing = QTest::qWaitFor(
             [&] { return m_program->clientGeometry().size() != QSize(204, 188); }, 2000);
+        // A person may rest in the middle of a drag; the drag stays the window manager's until
+        // the button is let go.
+        if (resizing) {
+            QVERIFY(m_program->titleTicked(1, sizeKeepingMs));
+            QVERIFY(m_program->clientGeometry().size() != QSize(204, 188));
+        }
         m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         QTRY_VERIFY_WITH_TIMEOUT(m_program->clientGeometry().size() == QSize(204, 188)
                                      && m_program->outerTopLeft() == QPoint(425, 250),

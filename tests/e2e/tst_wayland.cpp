@@ -109,14 +109,31 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    void staysOnXWhereAnXDisplayAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("DISPLAY") << "DISPLAY";
+        QTest::newRow("-display, DISPLAY unset") << "-display";
+        // The toolkit tries each platform of a list in turn.
+        QTest::newRow("a list, Wayland first, of no compositor") << "list";
+    }
     void staysOnXWhereAnXDisplayAnswers()
     {
         // A Wayland session with its X server, as XWayland gives: the X display is used, so
         // that the window is placed where it belongs, and the compositor is never spoken to.
+        QFETCH(QString, how);
         QProcessEnvironment environment = waylandEnvironment();
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
-        Program program({}, environment);
+        QStringList arguments;
+        if (how == u"-display") {
+            arguments << QStringLiteral("-display") << environment.value(QStringLiteral("DISPLAY"));
+            environment.remove(QStringLiteral("DISPLAY"));
+        } else if (how == u"list") {
+            environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-none"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;xcb"));
+        }
+        Program program(arguments, environment);
         QVERIFY(program.start());
         QCOMPARE(program.outerTopLeft(), QPoint(425, 250));
         QVERIFY(program.titleMatches(QStringLiteral("^ {15}\\S"), 3000));
@@ -124,7 +141,9 @@ private slots:
                  QStringLiteral("\"org.project1.Project1\""));
         ::kill(pid_t(program.pid()), SIGTERM);
         QCOMPARE(program.waitForExit(), 0);
-        QVERIFY(!program.standardError().contains(QStringLiteral("wl_display")));
+        // Through a list the toolkit tries the compositor first, and finds none.
+        if (how != u"list")
+            QVERIFY(!program.standardError().contains(QStringLiteral("wl_display")));
     }
 
     void waylandStartFailureIsOneLine_data()

@@ -120,6 +120,14 @@ private slots:
                                           << "Sonntag, 9. Juli 2000" << QDate(2000, 7, 9) << "9";
         QTest::newRow("digit, then Return") << "de_DE" << 1 << "1"
                                             << "Samstag, 1. Juli 2000" << QDate(2000, 7, 1) << "1";
+        // A first digit that no second one can follow fills the part at once; the next digit
+        // starts the part anew.
+        QTest::newRow("day, a digit that fills it")
+            << "en_US" << 2 << "45"
+            << "Wednesday, July 5, 2000" << QDate(2000, 7, 5) << "5";
+        QTest::newRow("month, a digit that fills it")
+            << "en_US" << 1 << "25"
+            << "Tuesday, May 2, 2000" << QDate(2000, 5, 2) << "May";
         QTest::newRow("year, de_DE") << "de_DE" << 3 << "2049"
                                      << "Freitag, 2. Juli 2049" << QDate(2049, 7, 2) << "2049";
         QTest::newRow("the first day") << "en_US" << 3 << "1900"
@@ -325,7 +333,16 @@ private slots:
 
     void calendarColoursAreFixedAtCreation()
     {
-        const QPalette desktop = QGuiApplication::palette();
+        // A colour scheme whose base is not the month's white, so that each colour shows where it
+        // comes from.
+        const QPalette before = QGuiApplication::palette();
+        const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+        QPalette desktop = before;
+        desktop.setColor(QPalette::Base, QColor(0xf0, 0xf0, 0xe0));
+        QApplication::setPalette(desktop);
+        delete m_form;
+        m_form = new TForm1;
+        m_field = m_form->DateTimePicker1;
         const QPalette calendar = m_field->calendar()->palette();
         QCOMPARE(calendar.color(QPalette::Window), desktop.color(QPalette::Base));
         QCOMPARE(calendar.color(QPalette::Text), desktop.color(QPalette::Text));
@@ -343,7 +360,6 @@ private slots:
                  desktop.color(QPalette::Highlight));
         QCOMPARE(m_field->calendar()->palette().color(QPalette::Window),
                  desktop.color(QPalette::Base));
-        QApplication::setPalette(desktop);
     }
 
     void calendarDaysReadable_data()

@@ -71,6 +71,13 @@ private slots:
             << "en_US"
             << ""
             << "" << QStringList{"service=fi_FI", "service=en_US"} << "en_US" << true;
+        // "source~name" is a source's word at start, heard after its announcements began.
+        QTest::newRow("a late word at start is not taken for the service's")
+            << ""
+            << "en_US"
+            << ""
+            << "" << QStringList{"service=fi_FI", "service~de_DE", "user=sv_SE", "user="} << "fi_FI"
+            << true;
         QTest::newRow("LC_ALL always wins")
             << "fi_FI"
             << "en_US"
@@ -95,11 +102,16 @@ private slots:
         choice.setInitial(TimeLocaleChoice::SystemFile, systemAtStart);
         bool changed = false;
         for (const QString &step : steps) {
-            const QString source = step.section(u'=', 0, 0);
+            const bool atStart = step.contains(u'~');
+            const QChar mark = atStart ? u'~' : u'=';
+            const QString source = step.section(mark, 0, 0);
             const TimeLocaleChoice::Source which = source == u"user" ? TimeLocaleChoice::UserFile
                 : source == u"system"                                ? TimeLocaleChoice::SystemFile
                                       : TimeLocaleChoice::SystemService;
-            changed = choice.update(which, step.section(u'=', 1));
+            if (atStart)
+                choice.setInitial(which, step.section(mark, 1));
+            else
+                changed = choice.update(which, step.section(mark, 1));
         }
         QCOMPARE(choice.name(), name);
         QCOMPARE(changed, lastChanged);

@@ -150,38 +150,49 @@ private slots:
     void answersHelpAndVersionWithoutADisplay_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("fullDisk");
         QTest::addColumn<QString>("answer");
         const QString usage = QStringLiteral("^Usage: Project1 .*\n.*--version");
         const QString version = QStringLiteral("^Project1 " PROJECT_VERSION "\n$");
-        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
-        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
+        // An answer that cannot be written is a failure, said on standard error.
+        const QString cannotWrite = QStringLiteral("^Project1: cannot write to standard output\n$");
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << false << usage;
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << false << version;
         QTest::newRow("among the toolkit's options")
             << QStringList{QStringLiteral("-iconic"), QStringLiteral("-display"),
                            QStringLiteral(":4711"), QStringLiteral("--version")}
-            << version;
+            << false << version;
         QTest::newRow("the first one counts")
-            << QStringList{QStringLiteral("--help"), QStringLiteral("--version")} << usage;
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--version")} << false << usage;
+        QTest::newRow("--help onto a full disk")
+            << QStringList{QStringLiteral("--help")} << true << cannotWrite;
+        QTest::newRow("--version onto a full disk")
+            << QStringList{QStringLiteral("--version")} << true << cannotWrite;
     }
     void answersHelpAndVersionWithoutADisplay()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, fullDisk);
         QFETCH(QString, answer);
         QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
             bare.remove(QLatin1String(name));
         QProcess program;
         program.setProcessEnvironment(bare);
+        if (fullDisk)
+            program.setStandardOutputFile(QStringLiteral("/dev/full"));
         program.start(m_root + QStringLiteral("/usr/bin/Project1"), arguments);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QCOMPARE(program.exitCode(), fullDisk ? 1 : 0);
+        QVERIFY2((fullDisk ? out : err).isEmpty(), qPrintable(fullDisk ? out : err));
+        const QString said = fullDisk ? err : out;
         QVERIFY2(QRegularExpression(answer, QRegularExpression::DotMatchesEverythingOption)
-                     .match(out)
+                     .match(said)
                      .hasMatch(),
-                 qPrintable(out));
+                 qPrintable(said));
     }
 
     void holdsTheProgramItsEntryIconAndMetainfo()

@@ -16,7 +16,6 @@
 #include <QIcon>
 #include <QPalette>
 #include <QResource>
-#include <QStyleHints>
 
 #include <stdexcept>
 

@@ -3,8 +3,6 @@
 
 #include "Connection.h"
 
-#include <QGuiApplication>
-
 #include <X11/Xlib.h>
 #include <csignal>
 #include <cstdlib>
@@ -103,12 +101,10 @@ void startedUp()
 void endIfGone(bool aboutToEnd)
 {
     // Once started, the toolkit's own connection tells.
-    if (!startingUp_ && qGuiApp) {
-        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 && x11->connection() && xcb_connection_has_error(x11->connection())) {
-            std::fflush(stderr);
-            endNow();
-        }
+    if (xcb_connection_t *toolkit = startingUp_ ? nullptr : x11::connection();
+        toolkit && xcb_connection_has_error(toolkit)) {
+        std::fflush(stderr);
+        endNow();
     }
     // The server's end of the toolkit's connection may close a moment before that of this one. Only
     // a complaint after which the process ends anyway waits for it: a warning costs no wait.

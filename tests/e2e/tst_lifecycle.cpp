@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How the program starts, as a launcher asks, and how it ends.
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -149,7 +149,7 @@ private slots:
                  program.window()});
         } else {
             const int signal = how == u"SIGTERM" ? SIGTERM : how == u"SIGHUP" ? SIGHUP : SIGINT;
-            ::kill(pid_t(program.pid()), signal);
+            QVERIFY2(program.sendSignal(signal), "the program had ended");
         }
         QCOMPARE(program.waitForExit(), 0);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

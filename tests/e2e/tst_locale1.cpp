@@ -2,8 +2,8 @@
 // The title follows systemd's locale service over a real system bus: a dbus-daemon of the test's
 // own, with a stand-in for org.freedesktop.locale1 that announces changes as the real one does.
 #include "tests/support/PrivateBus.h"
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(announce(QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']")));
         QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
         stopService();
-        ::kill(pid_t(program.pid()), SIGTERM);
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);
     }
 

@@ -3,8 +3,8 @@
 // answers, a locale file that turns into a named pipe, a configuration folder that cannot be
 // found. The window comes, the clock ticks, and SIGTERM ends the program as always.
 #include "tests/support/PrivateBus.h"
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -119,7 +119,7 @@ private slots:
         QVERIFY2(started, "no window");
         QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
         QVERIFY(ticks(program));
-        ::kill(pid_t(program.pid()), SIGTERM);
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);
     }
 
@@ -152,7 +152,7 @@ private slots:
         // Now the pipe holds the file's place.
         QVERIFY(ticks(program));
         QVERIFY(program.titleMatches(cTime, 1000));
-        ::kill(pid_t(program.pid()), SIGTERM);
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);
         QFile::remove(userLocaleConf());
         QFile::remove(pipe);

@@ -3,8 +3,8 @@
 // program runs natively on Wayland, read from what it asks of the compositor (the client
 // library's WAYLAND_DEBUG trace); with an X display it stays on X; and a Wayland start that
 // cannot work ends with one line.
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(program.titleMatches(QStringLiteral("^ {15}\\S"), 3000));
         QCOMPARE(program.property(QStringLiteral("_KDE_NET_WM_DESKTOP_FILE")),
                  QStringLiteral("\"org.project1.Project1\""));
-        ::kill(pid_t(program.pid()), SIGTERM);
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(), 0);
         // Through a list the toolkit tries the compositor first, and finds none.
         if (how != u"list")

@@ -79,23 +79,13 @@ PropertyWatcher::~PropertyWatcher()
     xcb_disconnect(m_connection);
 }
 
-QStringList PropertyWatcher::values(const QString &window) const
-{
-    return valuesOf(window, false);
-}
-
 QStringList PropertyWatcher::valuesOnceManaged(const QString &window) const
-{
-    return valuesOf(window, true);
-}
-
-QStringList PropertyWatcher::valuesOf(const QString &window, bool onlyManaged) const
 {
     const quint32 id = window.toUInt(nullptr, 0);
     QMutexLocker locker(&m_mutex);
     QStringList result;
     for (const Reading &reading : m_readings)
-        if (reading.window == id && (reading.managed || !onlyManaged))
+        if (reading.window == id && reading.managed)
             result << reading.value;
     return result;
 }

@@ -25,11 +25,10 @@ public:
 
     bool isWatching() const { return m_connection != nullptr; }
 
-    // Every value the window's property was read with, oldest first; an unset property reads as
-    // an empty text. The window is an id as xdotool prints it.
-    QStringList values(const QString &window) const;
-    // The same from the moment a window manager manages the window (sets its WM_STATE), the first
-    // read at that moment: what the window manager and the task bars can see.
+    // Every value the window's property was read with from the moment a window manager manages the
+    // window (sets its WM_STATE), the first read at that moment, oldest first: what the window
+    // manager and the task bars can see. An unset property reads as an empty text. The window is
+    // an id as xdotool prints it.
     QStringList valuesOnceManaged(const QString &window) const;
 
 private:
@@ -41,8 +40,6 @@ private:
         QString value;
         bool managed;
     };
-
-    QStringList valuesOf(const QString &window, bool onlyManaged) const;
 
     xcb_connection_t *m_connection = nullptr;
     quint32 m_property = 0;

@@ -20,8 +20,18 @@ namespace testsupport {
 
 namespace {
 
-pid_t spawn(const QStringList &command, int keepFd = -1)
+// Starts the command in a process group of its own, with nothing on its standard streams but the
+// output given. The arguments are made before the fork: a test has threads, and the child of a
+// process with threads may only make async-signal-safe calls.
+pid_t spawn(const QStringList &command, int output = -1)
 {
+    std::vector<QByteArray> bytes;
+    for (const QString &part : command)
+        bytes.push_back(part.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &part : bytes)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Even when the test itself dies, nothing it started outlives it.
@@ -30,16 +40,8 @@ pid_t spawn(const QStringList &command, int keepFd = -1)
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 2);
-        if (keepFd != 1)
-            ::dup2(null, 1);
-        std::vector<QByteArray> bytes;
-        for (const QString &part : command)
-            bytes.push_back(part.toLocal8Bit());
-        std::vector<char *> args;
-        for (QByteArray &part : bytes)
-            args.push_back(part.data());
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
+        ::dup2(output >= 0 ? output : null, 1);
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     return pid;
@@ -129,28 +131,18 @@ pid_t XSession::startServer(const QStringList &arguments, QString *display)
 {
     // Xvfb picks a free display and writes its number down the pipe once it accepts clients.
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return -1;
-    std::vector<QByteArray> bytes = {"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp"};
-    for (const QString &argument : arguments)
-        bytes.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &part : bytes)
-        argv.push_back(part.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        ::close(pipeFds[0]);
-        ::dup2(pipeFds[1], 1);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 2);
-        ::setpgid(0, 0);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
+    const pid_t child = spawn(QStringList{QStringLiteral("Xvfb"), QStringLiteral("-displayfd"),
+                                          QStringLiteral("1"), QStringLiteral("-noreset"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")}
+                                  + arguments,
+                              pipeFds[1]);
     ::close(pipeFds[1]);
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        return -1;
+    }
     QByteArray number;
     char c;
     while (::read(pipeFds[0], &c, 1) == 1 && c != '\n')

@@ -4,15 +4,18 @@
 #include "DateRange.h"
 #include "DateTimeValue.h"
 #include "WholeText.h"
+#include "platform/Placement.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTextCharFormat>
@@ -67,6 +70,9 @@ QCalendarWidget *DateTimePicker::calendar()
         calendar->installEventFilter(this);
         for (QWidget *part : calendar->findChildren<QWidget *>())
             part->installEventFilter(this);
+        // Placed again as it shows, before it is mapped: the toolkit's place is on the monitor of
+        // the field's bottom-left corner, over the field's bottom row.
+        calendar->window()->installEventFilter(this);
         calendar->setLocale(locale());
         if (m_colors)
             applyCalendarColors();
@@ -196,6 +202,8 @@ bool DateTimePicker::event(QEvent *event)
 
 bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && m_calendarReady && watched == calendarWidget()->window())
+        placeCalendar(calendarWidget()->window());
     if (event->type() == QEvent::KeyPress && watched != lineEdit()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier) {
@@ -366,6 +374,21 @@ void DateTimePicker::openCalendar()
     QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     mousePressEvent(&press);
+}
+
+void DateTimePicker::placeCalendar(QWidget *popup) const
+{
+    // Below the field on the monitor that shows most of it, which may not be the one holding its
+    // corner.
+    QList<platform::placement::Monitor> monitors;
+    for (const QScreen *screen : QGuiApplication::screens())
+        monitors.append({screen->geometry(), screen->availableGeometry()});
+    const QRect field(mapToGlobal(QPoint(0, 0)), size());
+    const int monitor = platform::placement::monitorShowingMost(field, monitors);
+    if (monitor < 0)
+        return;
+    popup->move(platform::placement::dropDownPosition(
+        field, popup->size(), monitors.at(monitor).available, layoutDirection()));
 }
 
 void DateTimePicker::keepPageInRange(int year, int month)

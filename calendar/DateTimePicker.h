@@ -57,6 +57,7 @@ private:
     void finishTyping();
     void keepPageInRange(int year, int month);
     void openCalendar();
+    void placeCalendar(QWidget *popup) const;
 
     // Without limits of its own the field takes any date the value type can hold.
     double m_minimum = -693593.0; // 0001-01-01

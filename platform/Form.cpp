@@ -6,6 +6,7 @@
 #include "ExceptionHandling.h"
 #include "FontSizedHeight.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "Scaling.h"
 #include "WindowTitle.h"
 #include "platform/x11/Window.h"
@@ -45,8 +46,11 @@ Form::Form(QWidget *parent)
 
 void Form::setDesignPosition(const QPoint &outerTopLeft)
 {
-    m_place = outerTopLeft;
-    move(outerTopLeft);
+    // On one monitor, or with no monitors known, that is the root window's origin.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    m_place = placement::fromPrimaryMonitor(outerTopLeft,
+                                            primary ? primary->geometry().topLeft() : QPoint());
+    move(m_place);
 }
 
 void Form::setDesignClientSize(const QSize &size)

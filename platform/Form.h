@@ -21,7 +21,8 @@ class Form : public QWidget
 public:
     explicit Form(QWidget *parent = nullptr);
 
-    // The outer top-left corner on the screen; it is never scaled or moved to fit the screen.
+    // The outer top-left corner, measured from the primary monitor's top-left corner; it is never
+    // scaled or moved to fit the screen.
     void setDesignPosition(const QPoint &outerTopLeft);
     // Recorded here, applied by scaleToDisplay().
     void setDesignClientSize(const QSize &size);

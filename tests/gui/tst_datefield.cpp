@@ -270,10 +270,10 @@ private slots:
         QCalendarWidget *calendar = m_field->calendar();
         QWidget *popup = calendar->window();
         QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
-        // Its top edge lies on the field's bottom edge, as the toolkit's drop-downs do.
-        const QPoint fieldBottomLeft = m_field->mapToGlobal(QPoint(0, m_field->height() - 1));
-        QCOMPARE(popup->geometry().left(), fieldBottomLeft.x());
-        QCOMPARE(popup->geometry().top(), fieldBottomLeft.y());
+        // Its top row lies just below the field's bottom row, which stays in sight.
+        const QPoint belowField = m_field->mapToGlobal(QPoint(0, m_field->height()));
+        QCOMPARE(popup->geometry().left(), belowField.x());
+        QCOMPARE(popup->geometry().top(), belowField.y());
 
         calendar->setSelectedDate(QDate(2000, 7, 20));
         emit calendar->activated(QDate(2000, 7, 20));

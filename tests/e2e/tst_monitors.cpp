@@ -181,7 +181,48 @@ private slots:
                 faults << QStringLiteral("not ending at the monitor's right edge");
             break;
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; ")) + QStringLiteral(": ") + where));
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(faults.join(QStringLiteral("; ")) + QStringLiteral(": ") + where));
+    }
+
+    // The tooltip box is moved to fit the monitor under the pointer, not the desktop's bounding
+    // box nor the monitor of most of the window.
+    void tooltipFitsThePointersMonitor_data()
+    {
+        QTest::addColumn<QList<QRect>>("monitors");
+        QTest::addColumn<QPoint>("pointer"); // in the client area, over the picture
+        QTest::newRow("near the monitor's right edge, another monitor beyond")
+            << QList<QRect>{{0, 0, 640, 700}, {640, 0, 1280, 1024}} << QPoint(185, 60);
+        QTest::newRow("window across the boundary, pointer on the left monitor")
+            << QList<QRect>{{0, 0, 520, 700}, {520, 0, 1280, 1024}} << QPoint(20, 60);
+    }
+    void tooltipFitsThePointersMonitor()
+    {
+        QFETCH(QList<QRect>, monitors);
+        QFETCH(QPoint, pointer);
+        QVERIFY(setMonitors(monitors, 0));
+        Program program;
+        QVERIFY(program.start());
+        program.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+        const QPoint at = program.clientGeometry().topLeft() + pointer;
+        for (const QPoint &point : {at - QPoint(5, 5), at})
+            program.xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
+                             QString::number(point.y())});
+        QStringList hints;
+        QVERIFY2(QTest::qWaitFor([&] {
+                     hints = otherWindowsOf(program);
+                     return hints.size() == 1;
+                 }),
+                 qPrintable(hints.join(u' ')));
+        const QRect box = Program::windowGeometry(hints.front());
+        const QRect monitor = monitors.front();
+        QVERIFY2(monitor.contains(box) && box.right() == monitor.right(),
+                 qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
     }
 
     void cleanupTestCase() { setMonitors({QRect(QPoint(), rootSize)}, 0); }

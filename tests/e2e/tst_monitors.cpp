@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace testsupport;
 
 namespace {
@@ -90,9 +92,9 @@ class TestMonitors : public QObject
     Q_OBJECT
 
 private slots:
-    // The monitors in RandR's order, the primary one among them; the window's outer top-left
-    // corner is at (425, 250) from the primary monitor's; the calendar opens just below the field,
-    // on the monitor that shows most of the field.
+    // The monitors in RandR's order and the primary one among them (-1 for none, when the first
+    // one stands for it). The window's outer top-left corner is at (425, 250) from the primary
+    // monitor's; the calendar opens just below the field, on the monitor that shows most of it.
     void windowAndCalendar_data()
     {
         QTest::addColumn<QList<QRect>>("monitors");
@@ -106,6 +108,9 @@ private slots:
             << CalendarLeft::AtTheField;
         QTest::newRow("primary lower, bottom-aligned beside a taller one")
             << QList<QRect>{{0, 400, 1280, 800}, {1280, 0, 1920, 1200}} << 0 << 0
+            << CalendarLeft::AtTheField;
+        QTest::newRow("no primary: the first one, on the right")
+            << QList<QRect>{{1280, 0, 1600, 1200}, {0, 0, 1280, 1024}} << -1 << 0
             << CalendarLeft::AtTheField;
         QTest::newRow("primary below another")
             << QList<QRect>{{0, 0, 1600, 600}, {0, 600, 1600, 1000}} << 1 << 1
@@ -131,7 +136,7 @@ private slots:
 
         Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         QVERIFY(program.start());
-        const QPoint expected = monitors.at(primary).topLeft() + QPoint(425, 250);
+        const QPoint expected = monitors.at(std::max(primary, 0)).topLeft() + QPoint(425, 250);
         QTRY_COMPARE_WITH_TIMEOUT(program.outerTopLeft(), expected, 3000);
 
         program.xdotool(
@@ -224,8 +229,6 @@ private slots:
                                 .arg(box.width())
                                 .arg(box.height())));
     }
-
-    void cleanupTestCase() { setMonitors({QRect(QPoint(), rootSize)}, 0); }
 
 private:
     // Lays the monitors out on the X screen, and waits until the window manager has taken them:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ToolTipWindow.h"
 
+#include "platform/Accessibility.h"
+
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QToolTip>
@@ -22,7 +24,9 @@ ToolTipWindow::ToolTipWindow(const QString &text)
     setFont(QToolTip::font());
     setMargin(1 + style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, this));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Its text as its name too, so that it can be read from outside like any window.
+    // A screen reader knows it for a tooltip and speaks it when it shows. Its text is its name
+    // too, so that it can be read from outside like any window.
+    platform::setAccessibleRole(this, QAccessible::ToolTip);
     setWindowTitle(text);
     adjustSize();
 }

@@ -241,11 +241,9 @@ void CalendarDaysAccessible::modelChange(QAccessibleTableModelChangeEvent *)
 void CalendarDaysAccessible::pageChanged()
 {
     dropCells(true);
+    // The grid itself then tells the focus on the day it moves to, named with its month and year.
     QAccessibleEvent named(days(), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
-    // The day the grid moved to, with its month and year, even where it stands in the same place
-    // as the day before.
-    tellFocusedDay();
 }
 
 void CalendarDaysAccessible::tellFocusedDay()

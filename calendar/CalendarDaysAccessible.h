@@ -16,8 +16,7 @@ class CalendarCellAccessible;
 // The grid of days of a month calendar as a screen reader meets it: a table named by the month
 // and year it shows, whose columns are headed by the weekdays' names and whose cells are named by
 // their whole dates, so that a reader says "Monday, July 3, 2000" rather than "3". A new page is
-// told as a new name of the table and, while the grid has the focus, as the focus on its day, so
-// that the reader says the new month and year.
+// told as a new name of the table, "August 2000".
 class CalendarDaysAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:

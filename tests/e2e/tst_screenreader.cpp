@@ -343,6 +343,20 @@ private slots:
                            "Monday, July 10, 2000"}
             << QStringList{"Sunday", "Monday", "Thursday", "Monday", "Monday"}
             << QStringList{"July 2000", "July 2000", "August 2000", "July 2000", "July 2000"};
+        // 2 February and 2 March 2001 stand in the same place on their pages.
+        QTest::newRow("to a day in the same place")
+            << "en_US.UTF-8"
+            << QStringList{"F4", "Next", "Next", "Next", "Next", "Next", "Next", "Next", "Next"}
+            << QStringList{"Sunday, July 2, 2000",        "Wednesday, August 2, 2000",
+                           "Saturday, September 2, 2000", "Monday, October 2, 2000",
+                           "Thursday, November 2, 2000",  "Saturday, December 2, 2000",
+                           "Tuesday, January 2, 2001",    "Friday, February 2, 2001",
+                           "Friday, March 2, 2001"}
+            << QStringList{"Sunday",   "Wednesday", "Saturday", "Monday", "Thursday",
+                           "Saturday", "Tuesday",   "Friday",   "Friday"}
+            << QStringList{"July 2000",    "August 2000",   "September 2000",
+                           "October 2000", "November 2000", "December 2000",
+                           "January 2001", "February 2001", "March 2001"};
         QTest::newRow("German") << "de_DE.UTF-8" << QStringList{"F4", "Next"}
                                 << QStringList{"Sonntag, 2. Juli 2000", "Mittwoch, 2. August 2000"}
                                 << QStringList{"Sonntag", "Mittwoch"}

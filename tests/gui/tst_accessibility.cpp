@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "calendar/DateTimePicker.h"
 #include "picture/ImageControl.h"
+#include "picture/ToolTipWindow.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/WindowTitle.h"
 #include "tests/support/Program.h"
@@ -126,6 +127,14 @@ private slots:
         QVERIFY(!QAccessible::accessibleInterface(july2));
         QCOMPARE(days->cellAt(1, 0)->text(QAccessible::Name),
                  QStringLiteral("Sunday, August 6, 2000"));
+    }
+
+    void toolTipIsAToolTip()
+    {
+        picture::ToolTipWindow tip(QStringLiteral("Click Down Arrow Calendar"));
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(&tip);
+        QCOMPARE(box->role(), QAccessible::ToolTip);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Click Down Arrow Calendar"));
     }
 
     void windowNameFollowsTheTitle()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DateTimePicker.h"
 
+#include "CalendarAccessibility.h"
 #include "DateRange.h"
 #include "DateTimeValue.h"
 #include "WholeText.h"
@@ -45,6 +46,7 @@ using namespace datetimevalue;
 DateTimePicker::DateTimePicker(QWidget *parent)
     : QDateEdit(parent)
 {
+    installAccessibleInterfaces();
     // The drop-down arrow takes the place of spin buttons.
     setCalendarPopup(true);
     useLongDateFormat();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ToolTipWindow.h"
 
+#include "platform/Accessibility.h"
+
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QToolTip>
@@ -12,7 +14,7 @@ namespace picture {
 // is what the toolkit gives every tooltip anyway; asked for here, it keeps the toolkit from making
 // the native window again at its first show, which would lose the input shape.
 ToolTipWindow::ToolTipWindow(const QString &text)
-    : QLabel(text, nullptr,
+    : QLabel(nullptr,
              Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput
                  | Qt::WindowStaysOnTopHint)
 {
@@ -22,7 +24,11 @@ ToolTipWindow::ToolTipWindow(const QString &text)
     setFont(QToolTip::font());
     setMargin(1 + style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, this));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Its text as its name too, so that it can be read from outside like any window.
+    // A screen reader knows it for a tooltip and speaks it when it shows. The role comes before
+    // the text, so that no reader ever hears of it as a label. Its text is its name too, so that
+    // it can be read from outside like any window.
+    platform::setAccessibleRole(this, QAccessible::ToolTip);
+    setText(text);
     setWindowTitle(text);
     adjustSize();
 }
@@ -35,6 +41,17 @@ void ToolTipWindow::paintEvent(QPaintEvent *event)
     painter.drawPrimitive(QStyle::PE_PanelTipLabel, option);
     painter.end();
     QLabel::paintEvent(event);
+}
+
+void ToolTipWindow::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    // The toolkit tells readers of every window that shows but a tooltip; without this a reader
+    // would never hear it.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 } // namespace picture

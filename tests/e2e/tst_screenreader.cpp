@@ -2,9 +2,9 @@
 // The running program as a screen reader meets it: over the accessibility bus of a Linux desktop
 // (AT-SPI) with the screen-reader flag on, read through the library screen readers use.
 #include "tests/support/AccessibilityBus.h"
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScreenReader.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -58,6 +58,27 @@ QString member(const QJsonObject &node, const char *key)
 bool hasState(const QJsonObject &node, const QString &state)
 {
     return node.value(QStringLiteral("states")).toArray().contains(state);
+}
+
+// A date as the date-time value counts it, in days since 1899-12-30.
+double dayNumber(QDate date)
+{
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
+
+double currentValue(const QJsonObject &node)
+{
+    return node.value(QStringLiteral("value"))
+        .toObject()
+        .value(QStringLiteral("current"))
+        .toDouble(-1);
+}
+
+bool isValueChange(const QJsonObject &event)
+{
+    const QString type = member(event, "type");
+    return type == QLatin1String("object:property-change:accessible-value")
+        || type.startsWith(QLatin1String("object:value-changed"));
 }
 
 } // namespace
@@ -236,6 +257,195 @@ private slots:
         // The window told its new names all the while, about one a second, and the field nothing.
         QVERIFY2(frameNames >= 5, qPrintable(dump(events)));
         QVERIFY(hasState(dateField(), QStringLiteral("focused")));
+    }
+
+    void dateFieldValueIsTheDate()
+    {
+        const QJsonObject value = dateField().value(QStringLiteral("value")).toObject();
+        QCOMPARE(value.value(QStringLiteral("current")).toDouble(), dayNumber(QDate(2000, 7, 2)));
+        QCOMPARE(value.value(QStringLiteral("minimum")).toDouble(), dayNumber(QDate(1900, 1, 1)));
+        QCOMPARE(value.value(QStringLiteral("maximum")).toDouble(), dayNumber(QDate(2050, 1, 1)));
+    }
+
+    // Each key as a person presses it, and the date it gives, which the reader must be told of.
+    void everyNewDateIsToldAsANewValue_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("dates"); // after each key; empty where it stays
+        QTest::newRow("steps of the weekday")
+            << QStringList{"Up", "Up", "Up", "Down", "Down", "Down"}
+            << QStringList{"2000-07-03", "2000-07-04", "2000-07-05",
+                           "2000-07-04", "2000-07-03", "2000-07-02"};
+        QTest::newRow("steps of the month") << QStringList{"Tab", "Up", "Down", "shift+Tab"}
+                                            << QStringList{"", "2000-08-02", "2000-07-02", ""};
+        QTest::newRow("a typed year")
+            << QStringList{"Tab", "Tab", "Tab", "1", "9",         "9",         "9",
+                           "2",   "0",   "0",   "0", "shift+Tab", "shift+Tab", "shift+Tab"}
+            << QStringList{"", "", "", "",           "", "", "1999-07-02",
+                           "", "", "", "2000-07-02", "", "", ""};
+        QTest::newRow("days picked in the calendar")
+            << QStringList{"F4", "Right", "Right", "Left", "Left", "Return"}
+            << QStringList{"", "2000-07-03", "2000-07-04", "2000-07-03", "2000-07-02", ""};
+    }
+    void everyNewDateIsToldAsANewValue()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, dates);
+        QCOMPARE(keys.size(), dates.size());
+        const QJsonObject field = dateField();
+        QVERIFY2(hasState(field, QStringLiteral("focused")), qPrintable(dump(field)));
+        const QString path = member(field, "path");
+        for (int i = 0; i < keys.size(); ++i) {
+            m_reader->takeEvents();
+            m_program->xdotool({QStringLiteral("key"), keys.at(i)});
+            if (dates.at(i).isEmpty())
+                continue;
+            const double expected = dayNumber(QDate::fromString(dates.at(i), Qt::ISODate));
+            double value = -1;
+            QJsonArray events;
+            bool told = false;
+            const bool reached = QTest::qWaitFor(
+                [&] {
+                    for (const QJsonValue &event : m_reader->takeEvents()) {
+                        events.append(event);
+                        told = told
+                            || (member(event.toObject(), "path") == path
+                                && isValueChange(event.toObject()));
+                    }
+                    value = currentValue(dateField());
+                    return told && value == expected;
+                },
+                3000);
+            QVERIFY2(reached,
+                     qPrintable(QStringLiteral("after %1: value %2 of %3, told %4\n%5")
+                                    .arg(keys.at(i))
+                                    .arg(value)
+                                    .arg(expected)
+                                    .arg(told)
+                                    .arg(dump(events))));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(hasState(dateField(), QStringLiteral("focused")), 2000);
+    }
+
+    // The open calendar as the reader says it: the day with the focus, its column's weekday and
+    // the month and year of the page, after each key.
+    void calendarSaysItsDays_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QStringList>("weekdays");
+        QTest::addColumn<QStringList>("months");
+        QTest::newRow("American English")
+            << "en_US.UTF-8" << QStringList{"F4", "Right", "Next", "Prior", "Down"}
+            << QStringList{"Sunday, July 2, 2000", "Monday, July 3, 2000",
+                           "Thursday, August 3, 2000", "Monday, July 3, 2000",
+                           "Monday, July 10, 2000"}
+            << QStringList{"Sunday", "Monday", "Thursday", "Monday", "Monday"}
+            << QStringList{"July 2000", "July 2000", "August 2000", "July 2000", "July 2000"};
+        // 2 February and 2 March 2001 stand in the same place on their pages.
+        QTest::newRow("to a day in the same place")
+            << "en_US.UTF-8"
+            << QStringList{"F4", "Next", "Next", "Next", "Next", "Next", "Next", "Next", "Next"}
+            << QStringList{"Sunday, July 2, 2000",        "Wednesday, August 2, 2000",
+                           "Saturday, September 2, 2000", "Monday, October 2, 2000",
+                           "Thursday, November 2, 2000",  "Saturday, December 2, 2000",
+                           "Tuesday, January 2, 2001",    "Friday, February 2, 2001",
+                           "Friday, March 2, 2001"}
+            << QStringList{"Sunday",   "Wednesday", "Saturday", "Monday", "Thursday",
+                           "Saturday", "Tuesday",   "Friday",   "Friday"}
+            << QStringList{"July 2000",    "August 2000",   "September 2000",
+                           "October 2000", "November 2000", "December 2000",
+                           "January 2001", "February 2001", "March 2001"};
+        QTest::newRow("German") << "de_DE.UTF-8" << QStringList{"F4", "Next"}
+                                << QStringList{"Sonntag, 2. Juli 2000", "Mittwoch, 2. August 2000"}
+                                << QStringList{"Sonntag", "Mittwoch"}
+                                << QStringList{"Juli 2000", "August 2000"};
+    }
+    void calendarSaysItsDays()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, days);
+        QFETCH(QStringList, weekdays);
+        QFETCH(QStringList, months);
+        Program program({}, environmentWithLang(lang));
+        QVERIFY(program.start());
+        QVERIFY2(!application(program).isEmpty(), "the program never came onto the bus");
+        program.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+        QString month = months.constFirst();
+        for (int i = 0; i < keys.size(); ++i) {
+            m_reader->takeEvents();
+            program.xdotool({QStringLiteral("key"), keys.at(i)});
+            QJsonObject focus;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             focus = m_reader->focus();
+                             return member(focus, "name") == days.at(i);
+                         },
+                         5000),
+                     qPrintable(keys.at(i) + QLatin1Char('\n') + dump(focus)));
+            QCOMPARE(member(focus, "role"), QStringLiteral("table cell"));
+            const QJsonObject table = focus.value(QStringLiteral("parent")).toObject();
+            QCOMPARE(member(table, "role"), QStringLiteral("table"));
+            QCOMPARE(member(table, "name"), months.at(i));
+            QCOMPARE(focus.value(QStringLiteral("columnHeaders")).toArray(),
+                     QJsonArray{weekdays.at(i)});
+            if (months.at(i) == month)
+                continue;
+            // A new page is told by the table's new name.
+            month = months.at(i);
+            QJsonArray events;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             for (const QJsonValue &value : m_reader->takeEvents()) {
+                                 const QJsonObject event = value.toObject();
+                                 events.append(event);
+                                 if (member(event, "role") == QLatin1String("table")
+                                     && member(event, "type")
+                                         == QLatin1String("object:property-change:accessible-name")
+                                     && member(event, "name") == month)
+                                     return true;
+                             }
+                             return false;
+                         },
+                         3000),
+                     qPrintable(dump(events)));
+        }
+    }
+
+    void toolTipIsToldWhenItShows()
+    {
+        m_program->xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program->window()});
+        m_reader->takeEvents();
+        // Resting on the picture.
+        const QPoint pointer = m_program->clientGeometry().topLeft() + QPoint(100, 100);
+        for (const QPoint &point : {pointer - QPoint(10, 10), pointer})
+            m_program->xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
+                                QString::number(point.y())});
+        QJsonArray events;
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] {
+                    for (const QJsonValue &value : m_reader->takeEvents()) {
+                        const QJsonObject event = value.toObject();
+                        events.append(event);
+                        if (member(event, "type") == QLatin1String("object:state-changed:showing")
+                            && event.value(QStringLiteral("detail1")).toInt() == 1
+                            && member(event, "role") == QLatin1String("tool tip")
+                            && member(event, "name") == QLatin1String("Click Down Arrow Calendar"))
+                            return true;
+                    }
+                    return false;
+                },
+                5000),
+            qPrintable(dump(events)));
+        // Away again, where no tooltip comes.
+        const QPoint away = m_program->clientGeometry().topLeft() + QPoint(3, 3);
+        m_program->xdotool(
+            {QStringLiteral("mousemove"), QString::number(away.x()), QString::number(away.y())});
     }
 
     void applicationNamedByTitleWhateverItIsStartedAs()

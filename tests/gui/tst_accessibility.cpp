@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "calendar/DateTimePicker.h"
 #include "picture/ImageControl.h"
+#include "picture/ToolTipWindow.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/WindowTitle.h"
 #include "tests/support/Program.h"
@@ -11,6 +12,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QTest>
 
 class TestAccessibility : public QObject
@@ -48,6 +51,92 @@ private slots:
         QCOMPARE(application->text(QAccessible::Name), platform::applicationTitle());
     }
 
+    // The date field's value is the date, counted in days as the date-time value counts them,
+    // within its range, and its text the date it shows.
+    void dateFieldValueIsTheDate()
+    {
+        TForm1 form;
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(form.DateTimePicker1);
+        QAccessibleValueInterface *value = field->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 36709); // 2000-07-02
+        QCOMPARE(value->minimumValue().toInt(), 2); // 1900-01-01
+        QCOMPARE(value->maximumValue().toInt(), 54789); // 2050-01-01
+        QCOMPARE(value->minimumStepSize().toInt(), 1);
+        QAccessibleTextInterface *text = field->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Sunday, July 2, 2000"));
+
+        form.DateTimePicker1->stepBy(1);
+        QCOMPARE(value->currentValue().toInt(), 36710);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Monday, July 3, 2000"));
+        // A value set from outside is a date in the range.
+        value->setCurrentValue(54789.0 + 40);
+        QCOMPARE(form.DateTimePicker1->date(), QDate(2050, 1, 1));
+        value->setCurrentValue(36709.75);
+        QCOMPARE(form.DateTimePicker1->date(), QDate(2000, 7, 2));
+    }
+
+    // The calendar's days are named by their whole dates, its columns by the weekdays, and the
+    // table by the month and year of its page.
+    void calendarNamesItsDays()
+    {
+        TForm1 form;
+        QCalendarWidget *calendar = form.DateTimePicker1->calendar();
+        calendar->setFirstDayOfWeek(Qt::Sunday);
+        auto *grid = calendar->findChild<QTableView *>();
+        QVERIFY(grid);
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("July 2000"));
+        QAccessibleTableInterface *days = table->tableInterface();
+        QVERIFY(days);
+        QCOMPARE(days->columnCount(), 7);
+        QCOMPARE(days->rowCount(), 6);
+        QCOMPARE(days->columnDescription(0), QStringLiteral("Sunday"));
+        QCOMPARE(days->columnDescription(6), QStringLiteral("Saturday"));
+        // July 2000 begins on a Saturday, after the last days of June.
+        QAccessibleInterface *first = days->cellAt(0, 0);
+        QCOMPARE(first->role(), QAccessible::Cell);
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Sunday, June 25, 2000"));
+        QAccessibleInterface *second = days->cellAt(1, 0);
+        QCOMPARE(second->text(QAccessible::Name), QStringLiteral("Sunday, July 2, 2000"));
+        QVERIFY(second->state().selected);
+        QAccessibleTableCellInterface *cell = second->tableCellInterface();
+        QVERIFY(cell);
+        QCOMPARE(cell->rowIndex(), 1);
+        QCOMPARE(cell->columnIndex(), 0);
+        const QList<QAccessibleInterface *> headers = cell->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first()->role(), QAccessible::ColumnHeader);
+        QCOMPARE(headers.first()->text(QAccessible::Name), QStringLiteral("Sunday"));
+        // The children run through the grid row by row, the weekdays first, after a row and a
+        // column for the grid's own hidden headers, as the toolkit counts them.
+        QCOMPARE(table->indexOfChild(headers.first()), 1 * 8 + 1);
+        QCOMPARE(table->indexOfChild(second), 3 * 8 + 1);
+        QCOMPARE(table->child(table->indexOfChild(second)), second);
+        QCOMPARE(days->cellAt(5, 1)->text(QAccessible::Name),
+                 QStringLiteral("Monday, July 31, 2000"));
+        QCOMPARE(days->cellAt(5, 2)->text(QAccessible::Name),
+                 QStringLiteral("Tuesday, August 1, 2000"));
+
+        const QAccessible::Id july2 = QAccessible::uniqueId(second);
+        calendar->setCurrentPage(2000, 8);
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("August 2000"));
+        // A day of the page before is gone with it; the same place now holds another day.
+        QVERIFY(!QAccessible::accessibleInterface(july2));
+        QCOMPARE(days->cellAt(1, 0)->text(QAccessible::Name),
+                 QStringLiteral("Sunday, August 6, 2000"));
+    }
+
+    void toolTipIsAToolTip()
+    {
+        picture::ToolTipWindow tip(QStringLiteral("Click Down Arrow Calendar"));
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(&tip);
+        QCOMPARE(box->role(), QAccessible::ToolTip);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Click Down Arrow Calendar"));
+    }
+
     void windowNameFollowsTheTitle()
     {
         TForm1 form;
@@ -72,6 +161,8 @@ int main(int argc, char **argv)
     // the display (autolaunch).
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The names of dates as American English says them, whatever this machine's locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     TestAccessibility test;
     return QTest::qExec(&test, argc, argv);

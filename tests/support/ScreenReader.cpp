@@ -71,6 +71,13 @@ QJsonArray ScreenReader::takeEvents()
         .toArray();
 }
 
+QJsonObject ScreenReader::focus()
+{
+    return request({{QStringLiteral("op"), QStringLiteral("focus")}})
+        .value(QStringLiteral("focus"))
+        .toObject();
+}
+
 QJsonObject ScreenReader::find(const QJsonObject &tree, const QString &role)
 {
     if (tree.value(QStringLiteral("role")).toString() == role)

@@ -8,9 +8,12 @@ each on standard output:
 
   {"op": "tree", "pid": N}  the accessible tree of that process's application, or null
   {"op": "events"}          the events received since the last request of them
+  {"op": "focus"}           the object that last took the focus, or null, with its table's
+                            name and its column's header where it is a table's cell
 
-A tree node has its role, name, description, states, text (where it has text) and children. An
-event has its type, its detail numbers, the process it came from and its source's path and role.
+A tree node has its role, name, description, states, text (where it has text), value (where it
+has one: current, minimum and maximum) and children. An event has its type, its detail numbers,
+the process it came from and its source's path, role and name.
 """
 
 import json
@@ -20,6 +23,7 @@ import pyatspi
 from gi.repository import GLib
 
 events = []
+focused = None
 
 
 def states(accessible):
@@ -39,7 +43,48 @@ def node(accessible):
         result["text"] = accessible.queryText().getText(0, -1)
     except NotImplementedError:
         pass
+    try:
+        value = accessible.queryValue()
+        result["value"] = {"current": value.currentValue, "minimum": value.minimumValue,
+                           "maximum": value.maximumValue}
+    except NotImplementedError:
+        pass
     return result
+
+
+def focus_node():
+    """The focused object without its children, as a reader presents a cell of a table."""
+    if focused is None:
+        return None
+    result = {
+        "path": focused.path,
+        "role": focused.getRoleName(),
+        "name": focused.name,
+        "states": states(focused),
+    }
+    table = focused.parent
+    if table is not None:
+        result["parent"] = {"role": table.getRoleName(), "name": table.name}
+        headers = column_headers(focused, table)
+        if headers is not None:
+            result["columnHeaders"] = [header.name for header in headers if header is not None]
+    return result
+
+
+def column_headers(cell, table):
+    """The headers of a cell's column, found as a reader finds them: from the cell, else from
+    its table by the cell's place."""
+    if "TableCell" in pyatspi.listInterfaces(cell):
+        try:
+            return cell.queryTableCell().columnHeaderCells
+        except Exception:
+            pass
+    try:
+        grid = table.queryTable()
+    except NotImplementedError:
+        return None
+    column = grid.getColumnAtIndex(cell.getIndexInParent())
+    return [grid.getColumnHeader(column)] if column >= 0 else []
 
 
 def application(pid):
@@ -50,13 +95,17 @@ def application(pid):
 
 
 def on_event(event):
+    global focused
     record = {"type": event.type, "detail1": event.detail1, "detail2": event.detail2}
     try:
         record["pid"] = event.source.get_process_id()
         record["path"] = event.source.path
         record["role"] = event.source.getRoleName()
+        record["name"] = event.source.name
     except Exception as error:  # the source may be gone already
         record["error"] = str(error)
+    if event.type.startswith("object:state-changed:focused") and event.detail1:
+        focused = event.source
     events.append(record)
 
 
@@ -65,6 +114,8 @@ def answer(request):
     if request["op"] == "tree":
         app = application(request["pid"])
         return {"tree": node(app) if app is not None else None}
+    if request["op"] == "focus":
+        return {"focus": focus_node()}
     if request["op"] == "events":
         taken, events = events, []
         return {"events": taken}

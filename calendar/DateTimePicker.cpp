@@ -113,7 +113,14 @@ void DateTimePicker::applyCalendarColors()
     // Worked out when the calendar is made, which most runs never do.
     const CalendarColors colors = readableColors(*m_colors);
     QCalendarWidget *calendar = calendarWidget();
+    // Every role the calendar's own, so that none follows a later change of colour scheme.
     QPalette palette = calendar->palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            palette.setBrush(g, r, palette.brush(g, r));
+        }
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Window, colors.background);
         palette.setColor(group, QPalette::Text, colors.text);
@@ -139,6 +146,14 @@ void DateTimePicker::applyCalendarColors()
     dayFormat.setForeground(colors.text);
     for (const auto day : {Qt::Saturday, Qt::Sunday})
         calendar->setWeekdayTextFormat(day, dayFormat);
+
+    // A colour scheme tool may set its palette on each of the calendar's parts: they all get back
+    // what they have now, the popup window that holds the calendar first.
+    if (!m_calendarPalettes)
+        m_calendarPalettes = new platform::FixedPalette(calendar);
+    QList<QWidget *> parts{calendar->window(), calendar};
+    parts += calendar->findChildren<QWidget *>();
+    m_calendarPalettes->keep(parts);
 }
 
 void DateTimePicker::markDaysOutsideRange()

@@ -3,6 +3,7 @@
 
 #include "CalendarColors.h"
 #include "DateParts.h"
+#include "platform/FixedPalette.h"
 #include "platform/FontSizedHeight.h"
 
 #include <QDateEdit>
@@ -65,6 +66,7 @@ private:
     bool m_showingValue = false;
     bool m_calendarReady = false;
     std::optional<CalendarColors> m_colors;
+    platform::FixedPalette *m_calendarPalettes = nullptr;
     QList<DatePartField> m_parts; // of the display format
     // Digits typed into one part and not yet taken, shown in place of the part's text.
     QString m_typed;

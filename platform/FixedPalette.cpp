@@ -7,8 +7,7 @@ namespace platform {
 
 FixedPalette::FixedPalette(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void FixedPalette::keep(const QList<QWidget *> &widgets)
 {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The date field and its calendar in the real program, driven with real keys and read from the
 // screen.
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace testsupport;
 
@@ -58,6 +60,31 @@ QRect openCalendar(const Program &program)
         }))
         return {};
     return changedBetween(before, after).translated(below.topLeft());
+}
+
+// Points qt6ct at one of its colour schemes, the way its own dialog saves: a new file renamed over
+// the old one. False when the scheme or the file cannot be had.
+bool chooseScheme(const QString &configHome, const QString &scheme)
+{
+    const QString schemePath = QStringLiteral("/usr/share/qt6ct/colors/%1.conf").arg(scheme);
+    if (!QFile::exists(schemePath) || !QDir(configHome).mkpath(QStringLiteral("qt6ct")))
+        return false;
+    const QString path = configHome + QStringLiteral("/qt6ct/qt6ct.conf");
+    QFile config(path + QStringLiteral(".new"));
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    config.write("[Appearance]\ncolor_scheme_path=" + schemePath.toUtf8()
+                 + "\ncustom_palette=true\nstyle=Fusion\n");
+    config.close();
+    return std::rename(qPrintable(config.fileName()), qPrintable(path)) == 0;
+}
+
+QProcessEnvironment qt6ctEnvironment(const QString &configHome)
+{
+    QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("qt6ct"));
+    return environment;
 }
 
 void keys(const Program &program, const QString &sequence)
@@ -141,6 +168,53 @@ private slots:
         keys(program, typed);
         // The same text, with the same part selected, as the steps gave.
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) == reached, 3000);
+    }
+
+    // The colour scheme changed while the program runs, as qt6ct's dialog changes it.
+    void schemeChangedWhileRunning_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("airy to darker") << "airy"
+                                        << "darker";
+        QTest::newRow("darker to sand") << "darker"
+                                        << "sand";
+    }
+    void schemeChangedWhileRunning()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QTemporaryDir configHome;
+        if (!chooseScheme(configHome.path(), from))
+            QFAIL("qt6ct is missing (scripts/packages-test)");
+        Program program({}, qt6ctEnvironment(configHome.path()));
+        QVERIFY(program.start());
+        const QRect popup = openCalendar(program);
+        QVERIFY(!popup.isEmpty());
+        const QImage calendarBefore = grabScreen().copy(popup);
+        program.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY(QTest::qWaitFor([&] { return grabScreen().copy(popup) != calendarBefore; }));
+        const QRect field = fieldOf(program);
+        // The window's ground, left of the picture.
+        const QPoint ground = program.clientGeometry().topLeft() + QPoint(2, 100);
+        QImage fieldBefore;
+        QVERIFY(holdsStill(field, &fieldBefore));
+        QCOMPARE(grabScreen().pixelColor(ground), QColor(0, 0, 128));
+
+        // qt6ct looks again 3 s after a change; the field, which follows the scheme, shows it.
+        QVERIFY(chooseScheme(configHome.path(), to));
+        const QPoint besideText(150, 10);
+        QImage fieldAfter;
+        QVERIFY2(holdsStill(
+                     field, &fieldAfter,
+                     [&](const QImage &shot) {
+                         return shot.pixelColor(besideText) != fieldBefore.pixelColor(besideText);
+                     },
+                     10000),
+                 "the new scheme was not taken");
+        QCOMPARE(openCalendar(program), popup);
+        QTRY_COMPARE_WITH_TIMEOUT(grabScreen().copy(popup), calendarBefore, 3000);
+        QCOMPARE(grabScreen().pixelColor(ground), QColor(0, 0, 128));
     }
 
     void calendarReadsUnderADarkScheme()

@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -187,6 +188,14 @@ void DateTimePicker::changeEvent(QEvent *event)
         resize(width(), heightForFont());
     else if (event->type() == QEvent::LocaleChange)
         useLongDateFormat();
+}
+
+void DateTimePicker::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    // Back from the calendar, the toolkit keeps the length the selection had before the change.
+    if (std::exchange(m_changedInCalendar, false))
+        selectCurrentPart();
 }
 
 bool DateTimePicker::event(QEvent *event)
@@ -406,6 +415,8 @@ void DateTimePicker::takeUserDate(QDate date)
 {
     if (!m_showingValue)
         m_value = fromDateTime(date, timeOf(m_value));
+    if (m_calendarReady && calendarWidget()->isVisible())
+        m_changedInCalendar = true;
 }
 
 void DateTimePicker::useLongDateFormat()

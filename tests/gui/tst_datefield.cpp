@@ -232,6 +232,72 @@ private slots:
         QCOMPARE(selectedText(), selected);
     }
 
+    // A day picked in the calendar, or chosen there with the keys, selects the whole of the
+    // changed part, as a step does.
+    void calendarPickSelectsTheWholePart_data()
+    {
+        QTest::addColumn<int>("tabs"); // from the first part to the current one
+        QTest::addColumn<QDate>("clicked"); // invalid: keys instead
+        QTest::addColumn<QString>("keys"); // r right, l left, d down, n next month, e Return
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("weekday, a day clicked") << 0 << QDate(2000, 7, 5) << ""
+                                                << "Wednesday, July 5, 2000"
+                                                << "Wednesday";
+        QTest::newRow("weekday, a shorter one clicked") << 0 << QDate(2000, 7, 4) << ""
+                                                        << "Tuesday, July 4, 2000"
+                                                        << "Tuesday";
+        QTest::newRow("month, a neighbouring day clicked") << 1 << QDate(2000, 8, 1) << ""
+                                                           << "Tuesday, August 1, 2000"
+                                                           << "August";
+        QTest::newRow("weekday, keys") << 0 << QDate() << "rrre"
+                                       << "Wednesday, July 5, 2000"
+                                       << "Wednesday";
+        QTest::newRow("month, keys") << 1 << QDate() << "nne"
+                                     << "Saturday, September 2, 2000"
+                                     << "September";
+        QTest::newRow("day, keys") << 2 << QDate() << "dde"
+                                   << "Sunday, July 16, 2000"
+                                   << "16";
+        QTest::newRow("day, keys, the calendar left open") << 2 << QDate() << "dd"
+                                                           << "Sunday, July 16, 2000"
+                                                           << "16";
+    }
+    void calendarPickSelectsTheWholePart()
+    {
+        QFETCH(int, tabs);
+        QFETCH(QDate, clicked);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(m_field, Qt::Key_Tab);
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QCalendarWidget *calendar = m_field->calendar();
+        QTRY_VERIFY_WITH_TIMEOUT(calendar->window()->isVisible(), 5000);
+        QTableView *view = calendar->findChild<QTableView *>();
+        if (clicked.isValid()) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(cellOf(calendar, clicked)).center());
+        }
+        for (const QChar key : keys) {
+            const Qt::Key code = key == u'r' ? Qt::Key_Right
+                : key == u'l'                ? Qt::Key_Left
+                : key == u'd'                ? Qt::Key_Down
+                : key == u'n'                ? Qt::Key_PageDown
+                                             : Qt::Key_Return;
+            QTest::keyClick(view, code);
+        }
+        // Closed, or closed by other means than a pick.
+        calendar->window()->hide();
+        QTRY_VERIFY(QApplication::focusWidget() == m_field);
+        QCOMPARE(m_field->text(), text);
+        QCOMPARE(m_field->currentSectionIndex(), tabs);
+        QCOMPARE(selectedText(), selected);
+    }
+
     void limitsAreWholeDaysAndMoveTheValue()
     {
         m_field->setValue(1.75);

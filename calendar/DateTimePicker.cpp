@@ -424,8 +424,12 @@ void DateTimePicker::useLongDateFormat()
     const std::optional<DatePartField> before = currentPart();
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
     m_parts = datePartsOf(displayFormat());
-    if (m_calendarReady)
+    if (m_calendarReady) {
         calendarWidget()->setLocale(locale());
+        // The calendar's size follows the new names; the window that holds it is told, so that
+        // it opens at that size, not at the one it had.
+        calendarWidget()->updateGeometry();
+    }
     if (!before || !hasFocus())
         return;
     // The same kind of part stays current, wherever the new format puts it, and is selected whole.

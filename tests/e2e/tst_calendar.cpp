@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The date field and its calendar in the real program, driven with real keys and read from the
 // screen.
+#include "tests/support/FileOperations.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
 #include "xsession/Processes.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +217,49 @@ private slots:
         QCOMPARE(openCalendar(program), popup);
         QTRY_COMPARE_WITH_TIMEOUT(grabScreen().copy(popup), calendarBefore, 3000);
         QCOMPARE(grabScreen().pixelColor(ground), QColor(0, 0, 128));
+    }
+
+    // The regional settings changed while the program runs: the calendar takes the size a start
+    // in the new locale gives it, whether it was open before the change or not.
+    void calendarSizeFollowsTheLocale_data()
+    {
+        QTest::addColumn<bool>("openedBefore");
+        QTest::newRow("opened before the change") << true;
+        QTest::newRow("first opened after the change") << false;
+    }
+    void calendarSizeFollowsTheLocale()
+    {
+        QFETCH(bool, openedBefore);
+        const QString localeConf
+            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
+        QFile::remove(localeConf);
+        const auto removeConf = qScopeGuard([&] { QFile::remove(localeConf); });
+        QSize wanted;
+        {
+            Program program({}, environmentWithLang(QStringLiteral("ja_JP.UTF-8")));
+            QVERIFY(program.start());
+            wanted = openCalendar(program).size();
+            QVERIFY(!wanted.isEmpty());
+        }
+        Program program({}, environmentWithLang(QStringLiteral("ar_SA.UTF-8")));
+        QVERIFY(program.start());
+        const QRect field = fieldOf(program);
+        if (openedBefore) {
+            const QRect popup = openCalendar(program);
+            QVERIFY(!popup.isEmpty());
+            QVERIFY(popup.size() != wanted);
+            const QImage open = grabScreen().copy(popup);
+            program.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            QVERIFY(QTest::qWaitFor([&] { return grabScreen().copy(popup) != open; }));
+        }
+        QImage before;
+        QVERIFY(holdsStill(field, &before, [](const QImage &shot) {
+            return shot.pixelColor(shot.rect().center()) != QColor(0, 0, 128);
+        }));
+        QVERIFY(renameOver(localeConf, "LANG=ja_JP.UTF-8\n"));
+        QImage after;
+        QVERIFY(holdsStill(field, &after, [&](const QImage &shot) { return shot != before; }));
+        QCOMPARE(openCalendar(program).size(), wanted);
     }
 
     void calendarReadsUnderADarkScheme()

@@ -3,6 +3,7 @@
 
 #include "DateRange.h"
 #include "DateTimeValue.h"
+#include "LineHeight.h"
 #include "WholeText.h"
 
 #include <QAbstractItemView>
@@ -178,7 +179,16 @@ void DateTimePicker::markDaysOutsideRange()
 
 int DateTimePicker::heightForFont() const
 {
-    return bordersInHeight * thinBorder + QFontMetrics(font()).height();
+    // The line height of the faces the field's texts are drawn in, so that a script taller than
+    // the font, drawn by another face, shows whole. Every name of a month and a day goes in, so
+    // that the height does not change with the date.
+    const QLocale locale = this->locale();
+    QString texts = textFromDateTime(dateTime());
+    for (int month = 1; month <= 12; ++month)
+        texts += u' ' + locale.monthName(month) + u' ' + locale.standaloneMonthName(month);
+    for (int day = 1; day <= 7; ++day)
+        texts += u' ' + locale.dayName(day) + u' ' + locale.standaloneDayName(day);
+    return bordersInHeight * thinBorder + lineHeightOf(font(), texts);
 }
 
 void DateTimePicker::changeEvent(QEvent *event)
@@ -186,8 +196,10 @@ void DateTimePicker::changeEvent(QEvent *event)
     QDateEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         resize(width(), heightForFont());
-    else if (event->type() == QEvent::LocaleChange)
+    else if (event->type() == QEvent::LocaleChange) {
         useLongDateFormat();
+        resize(width(), heightForFont());
+    }
 }
 
 void DateTimePicker::focusInEvent(QFocusEvent *event)

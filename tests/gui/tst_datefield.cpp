@@ -298,6 +298,57 @@ private slots:
         QCOMPARE(selectedText(), selected);
     }
 
+    // A script that the window font lacks, drawn by a taller face, shows whole; where the window
+    // font draws it all the field keeps the design's height.
+    void tallScriptsShowWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("designHeight");
+        QTest::newRow("en_US") << "en_US" << true;
+        QTest::newRow("de_DE") << "de_DE" << true;
+        QTest::newRow("ru_RU") << "ru_RU" << true;
+        QTest::newRow("th_TH") << "th_TH" << false;
+    }
+    void tallScriptsShowWhole()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, designHeight);
+        if (locale == u"th_TH" && QFontDatabase::families(QFontDatabase::Thai).isEmpty())
+            QFAIL("no Thai face (fonts-tlwg-loma-otf, scripts/packages-test)");
+        // Started in the locale, then changed to it while running from one the window font draws.
+        int heightAtStart = 0;
+        for (const bool atStart : {true, false}) {
+            delete m_form;
+            QLocale::setDefault(QLocale(atStart ? locale : QStringLiteral("en_US")));
+            m_form = new TForm1;
+            m_field = m_form->DateTimePicker1;
+            if (!atStart) {
+                QLocale::setDefault(QLocale(locale));
+                QEvent change(QEvent::LocaleChange);
+                QCoreApplication::sendEvent(qApp, &change);
+            }
+            m_form->showAsRequested(platform::ShowRequest::Normal);
+            QVERIFY(QTest::qWaitForWindowActive(m_form));
+            // The line the edit lays its text out on, with the ascent and descent of every face
+            // in it, lies within the edit.
+            QLineEdit *edit = m_field->findChild<QLineEdit *>();
+            const QRect line = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            QVERIFY2(line.top() >= 0 && line.bottom() < edit->height(),
+                     qPrintable(QStringLiteral("line from %1 to %2 in an edit %3 high")
+                                    .arg(line.top())
+                                    .arg(line.bottom())
+                                    .arg(edit->height())));
+            if (designHeight)
+                QCOMPARE(m_field->height(), 21);
+            else
+                QVERIFY(m_field->height() > 21);
+            if (atStart)
+                heightAtStart = m_field->height();
+            else
+                QCOMPARE(m_field->height(), heightAtStart);
+        }
+    }
+
     void limitsAreWholeDaysAndMoveTheValue()
     {
         m_field->setValue(1.75);

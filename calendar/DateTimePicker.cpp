@@ -5,15 +5,16 @@
 #include "DateTimeValue.h"
 #include "LineHeight.h"
 #include "WholeText.h"
+#include "platform/FixedPalette.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>

@@ -3,12 +3,15 @@
 
 #include "CalendarColors.h"
 #include "DateParts.h"
-#include "platform/FixedPalette.h"
 #include "platform/FontSizedHeight.h"
 
 #include <QDateEdit>
 
 #include <optional>
+
+namespace platform {
+class FixedPalette;
+}
 
 namespace calendar {
 

@@ -262,34 +262,35 @@ private slots:
         QCOMPARE(openCalendar(program).size(), wanted);
     }
 
-    void calendarReadsUnderADarkScheme()
+    // qt6ct's own schemes: "darker", white text on dark grey, and "airy", whose disabled text,
+    // the toolkit's colour for the neighbouring months' days, is white.
+    void calendarReadsUnderTheScheme_data()
     {
-        // qt6ct's own "darker" scheme: white text on dark grey.
-        const QString scheme = QStringLiteral("/usr/share/qt6ct/colors/darker.conf");
-        if (!QFile::exists(scheme))
-            QFAIL("qt6ct is missing (scripts/packages-test)");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QColor>("fieldGround"); // the scheme's own, in the field
+        QTest::newRow("darker") << "darker" << QColor(0x3d, 0x3d, 0x3d);
+        QTest::newRow("airy") << "airy" << QColor(0xc8, 0xc8, 0xc8);
+    }
+    void calendarReadsUnderTheScheme()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QColor, fieldGround);
         QTemporaryDir configHome;
-        QVERIFY(QDir(configHome.path()).mkpath(QStringLiteral("qt6ct")));
-        QFile config(configHome.filePath(QStringLiteral("qt6ct/qt6ct.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("[Appearance]\ncolor_scheme_path=" + scheme.toUtf8()
-                     + "\ncustom_palette=true\nstyle=Fusion\n");
-        config.close();
-        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("qt6ct"));
-        Program program({}, environment);
+        if (!chooseScheme(configHome.path(), scheme))
+            QFAIL("qt6ct is missing (scripts/packages-test)");
+        Program program({}, qt6ctEnvironment(configHome.path()));
         QVERIFY(program.start());
         const QRect popup = openCalendar(program);
         QVERIFY(!popup.isEmpty());
         const QImage shot = grabScreen();
-        // The scheme is in force: the field has its dark background.
-        bool darkField = false;
+        // The scheme is in force: the field has its background.
+        bool schemeField = false;
         const QRect field = fieldOf(program);
-        for (int x = field.left() + 2; x < field.right() - 2 && !darkField; ++x)
-            darkField = shot.pixelColor(x, field.center().y()) == QColor(0x3d, 0x3d, 0x3d);
-        QVERIFY2(darkField, "the colour scheme was not taken");
-        // The day numbers and weekday names are drawn dark on the white month.
+        for (int x = field.left() + 2; x < field.right() - 2 && !schemeField; ++x)
+            schemeField = shot.pixelColor(x, field.center().y()) == fieldGround;
+        QVERIFY2(schemeField, "the colour scheme was not taken");
+        // The day numbers and weekday names are drawn dark on the white month, the days of the
+        // neighbouring months in a grey that reads there.
         int white = 0, ink = 0;
         for (int y = popup.top(); y <= popup.bottom(); ++y)
             for (int x = popup.left(); x <= popup.right(); ++x) {
@@ -299,10 +300,26 @@ private slots:
                 else if (std::max({pixel.red(), pixel.green(), pixel.blue()}) <= 0x18)
                     ++ink;
             }
+        shot.copy(popup).save(
+            QDir::temp().filePath(QStringLiteral("project1-calendar-%1.png").arg(scheme)));
         QVERIFY2(white > popup.width() * popup.height() / 3, qPrintable(QString::number(white)));
         QVERIFY2(ink > 150, qPrintable(QString::number(ink)));
-        shot.copy(popup).save(
-            QDir::temp().filePath(QStringLiteral("project1-calendar-darker.png")));
+        // The last week on the page ends with August 5, in the last column.
+        const auto blankRow = [&](int y) {
+            for (int x = popup.left() + 2; x < popup.right() - 2; ++x)
+                if (shot.pixelColor(x, y) != Qt::white)
+                    return false;
+            return true;
+        };
+        int bottom = popup.bottom() - 2;
+        while (bottom > popup.top() && blankRow(bottom))
+            --bottom;
+        int top = bottom;
+        while (top > popup.top() && !blankRow(top - 1))
+            --top;
+        const QRect lastColumn(popup.right() - popup.width() / 7, top, popup.width() / 7 - 2,
+                               bottom - top + 1);
+        QVERIFY2(!allPixels(shot, lastColumn, Qt::white), "August 5 is not to be seen");
     }
 };
 

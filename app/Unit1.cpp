@@ -7,6 +7,7 @@
 #include "clock/LocalTime.h"
 #include "picture/ImageControl.h"
 #include "platform/Accessibility.h"
+#include "platform/FixedPalette.h"
 #include "platform/Fonts.h"
 #include "platform/Icons.h"
 #include "platform/Timer.h"
@@ -59,6 +60,8 @@ TForm1::TForm1(QWidget *parent)
     palette.setColor(QPalette::Window, form1::background);
     setPalette(palette);
     setAutoFillBackground(true);
+    // The navy is the window's own: a colour scheme set on every widget leaves it as it is.
+    (new platform::FixedPalette(this))->keep({this});
     const QString family = platform::windowFontFamily();
     setFont(platform::fontOfHeight(family, form1::fontHeight));
     setWindowIcon(platform::iconFromPixels({form1::iconLarge, form1::iconSmall}));

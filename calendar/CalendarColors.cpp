@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace calendar {
 
@@ -15,6 +16,20 @@ constexpr QColor readableGrey(0x6e, 0x6e, 0x6e);
 double linear(double channel)
 {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+// The colour itself where it reads on the ground; else the replacement where that reads, else
+// black or white, whichever stands out more.
+QColor readableOn(const QColor &color, const QColor &ground, double contrast,
+                  const std::optional<QColor> &replacement = std::nullopt)
+{
+    if (contrastRatio(color, ground) >= contrast)
+        return color;
+    if (replacement && contrastRatio(*replacement, ground) >= contrast)
+        return *replacement;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, ground) >= contrastRatio(white, ground) ? black : white;
 }
 
 } // namespace
@@ -36,10 +51,10 @@ double contrastRatio(const QColor &a, const QColor &b)
 CalendarColors readableColors(const CalendarColors &colors)
 {
     CalendarColors readable = colors;
-    if (contrastRatio(colors.text, colors.monthBackground) < readableContrast) {
-        readable.text = Qt::black;
-        readable.trailingText = readableGrey;
-    }
+    readable.text = readableOn(colors.text, colors.monthBackground, readableContrast);
+    readable.trailingText
+        = readableOn(colors.trailingText, colors.monthBackground, readableContrast, readableGrey);
+    readable.titleText = readableOn(colors.titleText, colors.titleBackground, readableBoldContrast);
     return readable;
 }
 

@@ -22,10 +22,15 @@ double contrastRatio(const QColor &a, const QColor &b);
 
 // The contrast that text needs against its background to be read with ease.
 inline constexpr double readableContrast = 4.5;
+// The calendar's title is bold, which reads at less: white on the desktops' usual blues of a
+// selection (3.5:1 to 4:1) stays white.
+inline constexpr double readableBoldContrast = 3.0;
 
-// The colours with the day numbers made readable: a desktop text colour that is too light for the
-// month's background (a dark colour scheme) gives way to black, and the neighbouring days to a grey
-// that still reads on white. Readable colours stay as they are.
+// The colours with every text the calendar draws made readable on its ground: the day numbers
+// and the days of the neighbouring months on the month's background, the title on its own. A text
+// colour too close to its ground (white on white, or a dark scheme's light text) gives way to
+// black or white, the neighbouring days to a grey that still reads on white. Readable colours stay
+// as they are.
 CalendarColors readableColors(const CalendarColors &colors);
 
 } // namespace calendar

@@ -4,17 +4,21 @@
 #include "CalendarAccessibility.h"
 #include "DateRange.h"
 #include "DateTimeValue.h"
+#include "LineHeight.h"
 #include "WholeText.h"
+#include "platform/FixedPalette.h"
 #include "platform/Placement.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -121,7 +125,14 @@ void DateTimePicker::applyCalendarColors()
     // Worked out when the calendar is made, which most runs never do.
     const CalendarColors colors = readableColors(*m_colors);
     QCalendarWidget *calendar = calendarWidget();
+    // Every role the calendar's own, so that none follows a later change of colour scheme.
     QPalette palette = calendar->palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            palette.setBrush(g, r, palette.brush(g, r));
+        }
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Window, colors.background);
         palette.setColor(group, QPalette::Text, colors.text);
@@ -147,6 +158,14 @@ void DateTimePicker::applyCalendarColors()
     dayFormat.setForeground(colors.text);
     for (const auto day : {Qt::Saturday, Qt::Sunday})
         calendar->setWeekdayTextFormat(day, dayFormat);
+
+    // A colour scheme tool may set its palette on each of the calendar's parts: they all get back
+    // what they have now, the popup window that holds the calendar first.
+    if (!m_calendarPalettes)
+        m_calendarPalettes = new platform::FixedPalette(calendar);
+    QList<QWidget *> parts{calendar->window(), calendar};
+    parts += calendar->findChildren<QWidget *>();
+    m_calendarPalettes->keep(parts);
 }
 
 void DateTimePicker::markDaysOutsideRange()
@@ -170,7 +189,16 @@ void DateTimePicker::markDaysOutsideRange()
 
 int DateTimePicker::heightForFont() const
 {
-    return bordersInHeight * thinBorder + QFontMetrics(font()).height();
+    // The line height of the faces the field's texts are drawn in, so that a script taller than
+    // the font, drawn by another face, shows whole. Every name of a month and a day goes in, so
+    // that the height does not change with the date.
+    const QLocale locale = this->locale();
+    QString texts = textFromDateTime(dateTime());
+    for (int month = 1; month <= 12; ++month)
+        texts += u' ' + locale.monthName(month) + u' ' + locale.standaloneMonthName(month);
+    for (int day = 1; day <= 7; ++day)
+        texts += u' ' + locale.dayName(day) + u' ' + locale.standaloneDayName(day);
+    return bordersInHeight * thinBorder + lineHeightOf(font(), texts);
 }
 
 void DateTimePicker::changeEvent(QEvent *event)
@@ -178,8 +206,18 @@ void DateTimePicker::changeEvent(QEvent *event)
     QDateEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         resize(width(), heightForFont());
-    else if (event->type() == QEvent::LocaleChange)
+    else if (event->type() == QEvent::LocaleChange) {
         useLongDateFormat();
+        resize(width(), heightForFont());
+    }
+}
+
+void DateTimePicker::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    // Back from the calendar, the toolkit keeps the length the selection had before the change.
+    if (std::exchange(m_changedInCalendar, false))
+        selectCurrentPart();
 }
 
 bool DateTimePicker::event(QEvent *event)
@@ -416,6 +454,8 @@ void DateTimePicker::takeUserDate(QDate date)
 {
     if (!m_showingValue)
         m_value = fromDateTime(date, timeOf(m_value));
+    if (m_calendarReady && calendarWidget()->isVisible())
+        m_changedInCalendar = true;
 }
 
 void DateTimePicker::useLongDateFormat()
@@ -423,8 +463,12 @@ void DateTimePicker::useLongDateFormat()
     const std::optional<DatePartField> before = currentPart();
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
     m_parts = datePartsOf(displayFormat());
-    if (m_calendarReady)
+    if (m_calendarReady) {
         calendarWidget()->setLocale(locale());
+        // The calendar's size follows the new names; the window that holds it is told, so that
+        // it opens at that size, not at the one it had.
+        calendarWidget()->updateGeometry();
+    }
     if (!before || !hasFocus())
         return;
     // The same kind of part stays current, wherever the new format puts it, and is selected whole.

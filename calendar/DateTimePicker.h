@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace platform {
+class FixedPalette;
+}
+
 namespace calendar {
 
 // A date field with a drop-down month calendar. It holds a date-time value whose time of day is
@@ -39,6 +43,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -65,7 +70,11 @@ private:
     double m_value = 0.0;
     bool m_showingValue = false;
     bool m_calendarReady = false;
+    // The date changed in the open calendar, and the current part is to be selected whole once
+    // the field has the focus again.
+    bool m_changedInCalendar = false;
     std::optional<CalendarColors> m_colors;
+    platform::FixedPalette *m_calendarPalettes = nullptr;
     QList<DatePartField> m_parts; // of the display format
     // Digits typed into one part and not yet taken, shown in place of the part's text.
     QString m_typed;

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The date field and its calendar in the real program, driven with real keys and read from the
 // screen.
-#include "xsession/Processes.h"
+#include "tests/support/FileOperations.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace testsupport;
 
@@ -58,6 +62,31 @@ QRect openCalendar(const Program &program)
         }))
         return {};
     return changedBetween(before, after).translated(below.topLeft());
+}
+
+// Points qt6ct at one of its colour schemes, the way its own dialog saves: a new file renamed over
+// the old one. False when the scheme or the file cannot be had.
+bool chooseScheme(const QString &configHome, const QString &scheme)
+{
+    const QString schemePath = QStringLiteral("/usr/share/qt6ct/colors/%1.conf").arg(scheme);
+    if (!QFile::exists(schemePath) || !QDir(configHome).mkpath(QStringLiteral("qt6ct")))
+        return false;
+    const QString path = configHome + QStringLiteral("/qt6ct/qt6ct.conf");
+    QFile config(path + QStringLiteral(".new"));
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    config.write("[Appearance]\ncolor_scheme_path=" + schemePath.toUtf8()
+                 + "\ncustom_palette=true\nstyle=Fusion\n");
+    config.close();
+    return std::rename(qPrintable(config.fileName()), qPrintable(path)) == 0;
+}
+
+QProcessEnvironment qt6ctEnvironment(const QString &configHome)
+{
+    QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("qt6ct"));
+    return environment;
 }
 
 void keys(const Program &program, const QString &sequence)
@@ -143,34 +172,125 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) == reached, 3000);
     }
 
-    void calendarReadsUnderADarkScheme()
+    // The colour scheme changed while the program runs, as qt6ct's dialog changes it.
+    void schemeChangedWhileRunning_data()
     {
-        // qt6ct's own "darker" scheme: white text on dark grey.
-        const QString scheme = QStringLiteral("/usr/share/qt6ct/colors/darker.conf");
-        if (!QFile::exists(scheme))
-            QFAIL("qt6ct is missing (scripts/packages-test)");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("airy to darker") << "airy"
+                                        << "darker";
+        QTest::newRow("darker to sand") << "darker"
+                                        << "sand";
+    }
+    void schemeChangedWhileRunning()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         QTemporaryDir configHome;
-        QVERIFY(QDir(configHome.path()).mkpath(QStringLiteral("qt6ct")));
-        QFile config(configHome.filePath(QStringLiteral("qt6ct/qt6ct.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("[Appearance]\ncolor_scheme_path=" + scheme.toUtf8()
-                     + "\ncustom_palette=true\nstyle=Fusion\n");
-        config.close();
-        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("qt6ct"));
-        Program program({}, environment);
+        if (!chooseScheme(configHome.path(), from))
+            QFAIL("qt6ct is missing (scripts/packages-test)");
+        Program program({}, qt6ctEnvironment(configHome.path()));
+        QVERIFY(program.start());
+        const QRect popup = openCalendar(program);
+        QVERIFY(!popup.isEmpty());
+        const QImage calendarBefore = grabScreen().copy(popup);
+        program.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY(QTest::qWaitFor([&] { return grabScreen().copy(popup) != calendarBefore; }));
+        const QRect field = fieldOf(program);
+        // The window's ground, left of the picture.
+        const QPoint ground = program.clientGeometry().topLeft() + QPoint(2, 100);
+        QImage fieldBefore;
+        QVERIFY(holdsStill(field, &fieldBefore));
+        QCOMPARE(grabScreen().pixelColor(ground), QColor(0, 0, 128));
+
+        // qt6ct looks again 3 s after a change; the field, which follows the scheme, shows it.
+        QVERIFY(chooseScheme(configHome.path(), to));
+        const QPoint besideText(150, 10);
+        QImage fieldAfter;
+        QVERIFY2(holdsStill(
+                     field, &fieldAfter,
+                     [&](const QImage &shot) {
+                         return shot.pixelColor(besideText) != fieldBefore.pixelColor(besideText);
+                     },
+                     10000),
+                 "the new scheme was not taken");
+        QCOMPARE(openCalendar(program), popup);
+        QTRY_COMPARE_WITH_TIMEOUT(grabScreen().copy(popup), calendarBefore, 3000);
+        QCOMPARE(grabScreen().pixelColor(ground), QColor(0, 0, 128));
+    }
+
+    // The regional settings changed while the program runs: the calendar takes the size a start
+    // in the new locale gives it, whether it was open before the change or not.
+    void calendarSizeFollowsTheLocale_data()
+    {
+        QTest::addColumn<bool>("openedBefore");
+        QTest::newRow("opened before the change") << true;
+        QTest::newRow("first opened after the change") << false;
+    }
+    void calendarSizeFollowsTheLocale()
+    {
+        QFETCH(bool, openedBefore);
+        const QString localeConf
+            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
+        QFile::remove(localeConf);
+        const auto removeConf = qScopeGuard([&] { QFile::remove(localeConf); });
+        QSize wanted;
+        {
+            Program program({}, environmentWithLang(QStringLiteral("ja_JP.UTF-8")));
+            QVERIFY(program.start());
+            wanted = openCalendar(program).size();
+            QVERIFY(!wanted.isEmpty());
+        }
+        Program program({}, environmentWithLang(QStringLiteral("ar_SA.UTF-8")));
+        QVERIFY(program.start());
+        const QRect field = fieldOf(program);
+        if (openedBefore) {
+            const QRect popup = openCalendar(program);
+            QVERIFY(!popup.isEmpty());
+            QVERIFY(popup.size() != wanted);
+            const QImage open = grabScreen().copy(popup);
+            program.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            QVERIFY(QTest::qWaitFor([&] { return grabScreen().copy(popup) != open; }));
+        }
+        QImage before;
+        QVERIFY(holdsStill(field, &before, [](const QImage &shot) {
+            return shot.pixelColor(shot.rect().center()) != QColor(0, 0, 128);
+        }));
+        QVERIFY(renameOver(localeConf, "LANG=ja_JP.UTF-8\n"));
+        QImage after;
+        QVERIFY(holdsStill(field, &after, [&](const QImage &shot) { return shot != before; }));
+        QCOMPARE(openCalendar(program).size(), wanted);
+    }
+
+    // qt6ct's own schemes: "darker", white text on dark grey, and "airy", whose disabled text,
+    // the toolkit's colour for the neighbouring months' days, is white.
+    void calendarReadsUnderTheScheme_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QColor>("fieldGround"); // the scheme's own, in the field
+        QTest::newRow("darker") << "darker" << QColor(0x3d, 0x3d, 0x3d);
+        QTest::newRow("airy") << "airy" << QColor(0xc8, 0xc8, 0xc8);
+    }
+    void calendarReadsUnderTheScheme()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QColor, fieldGround);
+        QTemporaryDir configHome;
+        if (!chooseScheme(configHome.path(), scheme))
+            QFAIL("qt6ct is missing (scripts/packages-test)");
+        Program program({}, qt6ctEnvironment(configHome.path()));
         QVERIFY(program.start());
         const QRect popup = openCalendar(program);
         QVERIFY(!popup.isEmpty());
         const QImage shot = grabScreen();
-        // The scheme is in force: the field has its dark background.
-        bool darkField = false;
+        // The scheme is in force: the field has its background.
+        bool schemeField = false;
         const QRect field = fieldOf(program);
-        for (int x = field.left() + 2; x < field.right() - 2 && !darkField; ++x)
-            darkField = shot.pixelColor(x, field.center().y()) == QColor(0x3d, 0x3d, 0x3d);
-        QVERIFY2(darkField, "the colour scheme was not taken");
-        // The day numbers and weekday names are drawn dark on the white month.
+        for (int x = field.left() + 2; x < field.right() - 2 && !schemeField; ++x)
+            schemeField = shot.pixelColor(x, field.center().y()) == fieldGround;
+        QVERIFY2(schemeField, "the colour scheme was not taken");
+        // The day numbers and weekday names are drawn dark on the white month, the days of the
+        // neighbouring months in a grey that reads there.
         int white = 0, ink = 0;
         for (int y = popup.top(); y <= popup.bottom(); ++y)
             for (int x = popup.left(); x <= popup.right(); ++x) {
@@ -180,10 +300,26 @@ private slots:
                 else if (std::max({pixel.red(), pixel.green(), pixel.blue()}) <= 0x18)
                     ++ink;
             }
+        shot.copy(popup).save(
+            QDir::temp().filePath(QStringLiteral("project1-calendar-%1.png").arg(scheme)));
         QVERIFY2(white > popup.width() * popup.height() / 3, qPrintable(QString::number(white)));
         QVERIFY2(ink > 150, qPrintable(QString::number(ink)));
-        shot.copy(popup).save(
-            QDir::temp().filePath(QStringLiteral("project1-calendar-darker.png")));
+        // The last week on the page ends with August 5, in the last column.
+        const auto blankRow = [&](int y) {
+            for (int x = popup.left() + 2; x < popup.right() - 2; ++x)
+                if (shot.pixelColor(x, y) != Qt::white)
+                    return false;
+            return true;
+        };
+        int bottom = popup.bottom() - 2;
+        while (bottom > popup.top() && blankRow(bottom))
+            --bottom;
+        int top = bottom;
+        while (top > popup.top() && !blankRow(top - 1))
+            --top;
+        const QRect lastColumn(popup.right() - popup.width() / 7, top, popup.width() / 7 - 2,
+                               bottom - top + 1);
+        QVERIFY2(!allPixels(shot, lastColumn, Qt::white), "August 5 is not to be seen");
     }
 };
 

@@ -232,6 +232,123 @@ private slots:
         QCOMPARE(selectedText(), selected);
     }
 
+    // A day picked in the calendar, or chosen there with the keys, selects the whole of the
+    // changed part, as a step does.
+    void calendarPickSelectsTheWholePart_data()
+    {
+        QTest::addColumn<int>("tabs"); // from the first part to the current one
+        QTest::addColumn<QDate>("clicked"); // invalid: keys instead
+        QTest::addColumn<QString>("keys"); // r right, l left, d down, n next month, e Return
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("weekday, a day clicked") << 0 << QDate(2000, 7, 5) << ""
+                                                << "Wednesday, July 5, 2000"
+                                                << "Wednesday";
+        QTest::newRow("weekday, a shorter one clicked") << 0 << QDate(2000, 7, 4) << ""
+                                                        << "Tuesday, July 4, 2000"
+                                                        << "Tuesday";
+        QTest::newRow("month, a neighbouring day clicked") << 1 << QDate(2000, 8, 1) << ""
+                                                           << "Tuesday, August 1, 2000"
+                                                           << "August";
+        QTest::newRow("weekday, keys") << 0 << QDate() << "rrre"
+                                       << "Wednesday, July 5, 2000"
+                                       << "Wednesday";
+        QTest::newRow("month, keys") << 1 << QDate() << "nne"
+                                     << "Saturday, September 2, 2000"
+                                     << "September";
+        QTest::newRow("day, keys") << 2 << QDate() << "dde"
+                                   << "Sunday, July 16, 2000"
+                                   << "16";
+        QTest::newRow("day, keys, the calendar left open") << 2 << QDate() << "dd"
+                                                           << "Sunday, July 16, 2000"
+                                                           << "16";
+    }
+    void calendarPickSelectsTheWholePart()
+    {
+        QFETCH(int, tabs);
+        QFETCH(QDate, clicked);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(m_field, Qt::Key_Tab);
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QCalendarWidget *calendar = m_field->calendar();
+        QTRY_VERIFY_WITH_TIMEOUT(calendar->window()->isVisible(), 5000);
+        QTableView *view = calendar->findChild<QTableView *>();
+        if (clicked.isValid()) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(cellOf(calendar, clicked)).center());
+        }
+        for (const QChar key : keys) {
+            const Qt::Key code = key == u'r' ? Qt::Key_Right
+                : key == u'l'                ? Qt::Key_Left
+                : key == u'd'                ? Qt::Key_Down
+                : key == u'n'                ? Qt::Key_PageDown
+                                             : Qt::Key_Return;
+            QTest::keyClick(view, code);
+        }
+        // Closed, or closed by other means than a pick.
+        calendar->window()->hide();
+        QTRY_VERIFY(QApplication::focusWidget() == m_field);
+        QCOMPARE(m_field->text(), text);
+        QCOMPARE(m_field->currentSectionIndex(), tabs);
+        QCOMPARE(selectedText(), selected);
+    }
+
+    // A script that the window font lacks, drawn by a taller face, shows whole; where the window
+    // font draws it all the field keeps the design's height.
+    void tallScriptsShowWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("designHeight");
+        QTest::newRow("en_US") << "en_US" << true;
+        QTest::newRow("de_DE") << "de_DE" << true;
+        QTest::newRow("ru_RU") << "ru_RU" << true;
+        QTest::newRow("th_TH") << "th_TH" << false;
+    }
+    void tallScriptsShowWhole()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, designHeight);
+        if (locale == u"th_TH" && QFontDatabase::families(QFontDatabase::Thai).isEmpty())
+            QFAIL("no Thai face (fonts-tlwg-loma-otf, scripts/packages-test)");
+        // Started in the locale, then changed to it while running from one the window font draws.
+        int heightAtStart = 0;
+        for (const bool atStart : {true, false}) {
+            delete m_form;
+            QLocale::setDefault(QLocale(atStart ? locale : QStringLiteral("en_US")));
+            m_form = new TForm1;
+            m_field = m_form->DateTimePicker1;
+            if (!atStart) {
+                QLocale::setDefault(QLocale(locale));
+                QEvent change(QEvent::LocaleChange);
+                QCoreApplication::sendEvent(qApp, &change);
+            }
+            m_form->showAsRequested(platform::ShowRequest::Normal);
+            QVERIFY(QTest::qWaitForWindowActive(m_form));
+            // The line the edit lays its text out on, with the ascent and descent of every face
+            // in it, lies within the edit.
+            QLineEdit *edit = m_field->findChild<QLineEdit *>();
+            const QRect line = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            QVERIFY2(line.top() >= 0 && line.bottom() < edit->height(),
+                     qPrintable(QStringLiteral("line from %1 to %2 in an edit %3 high")
+                                    .arg(line.top())
+                                    .arg(line.bottom())
+                                    .arg(edit->height())));
+            if (designHeight)
+                QCOMPARE(m_field->height(), 21);
+            else
+                QVERIFY(m_field->height() > 21);
+            if (atStart)
+                heightAtStart = m_field->height();
+            else
+                QCOMPARE(m_field->height(), heightAtStart);
+        }
+    }
+
     void limitsAreWholeDaysAndMoveTheValue()
     {
         m_field->setValue(1.75);
@@ -339,6 +456,8 @@ private slots:
         const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
         QPalette desktop = before;
         desktop.setColor(QPalette::Base, QColor(0xf0, 0xf0, 0xe0));
+        // Dark enough to read on the month's white, so that it stays as it is.
+        desktop.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x5a, 0x5a, 0x5a));
         QApplication::setPalette(desktop);
         delete m_form;
         m_form = new TForm1;
@@ -360,60 +479,80 @@ private slots:
                  desktop.color(QPalette::Highlight));
         QCOMPARE(m_field->calendar()->palette().color(QPalette::Window),
                  desktop.color(QPalette::Base));
+
+        // A colour scheme tool sets its palette on every widget too, as qt6ct does: the navy and
+        // the calendar come back, each part of the calendar with it.
+        const QImage calendarBefore = m_field->calendar()->grab().toImage();
+        for (QWidget *widget : QApplication::allWidgets())
+            widget->setPalette(changed);
+        QTRY_COMPARE(m_form->palette().color(QPalette::Window), QColor(0, 0, 128));
+        QTRY_COMPARE(m_field->calendar()->grab().toImage(), calendarBefore);
+        QCOMPARE(m_field->calendar()->palette().color(QPalette::Highlight),
+                 desktop.color(QPalette::Highlight));
     }
 
     void calendarDaysReadable_data()
     {
-        QTest::addColumn<bool>("dark"); // a dark colour scheme on the desktop
+        QTest::addColumn<QString>("scheme"); // the desktop's colour scheme
         QTest::addColumn<QDate>("page");
         QTest::addColumn<QDate>("day"); // invalid: the weekday names
-        QTest::addColumn<QString>("ink"); // text, trailing, black or grey
+        QTest::addColumn<QString>("ink"); // text, black or grey
         const QDate july(2000, 7, 1);
         const QDate last(2050, 1, 1);
         const QDate first(1900, 1, 1);
-        for (const bool dark : {false, true}) {
-            const QString text = dark ? "black" : "text";
-            const QString trailing = dark ? "grey" : "trailing";
-            const QByteArray scheme = dark ? "dark: " : "light: ";
-            QTest::newRow(scheme + "a day of the month") << dark << july << july.addDays(9) << text;
-            QTest::newRow(scheme + "weekday names") << dark << july << QDate() << text;
-            QTest::newRow(scheme + "a neighbouring day")
-                << dark << july << QDate(2000, 6, 30) << trailing;
-            QTest::newRow(scheme + "the last day") << dark << last << last << text;
-            QTest::newRow(scheme + "after the last day")
-                << dark << last << QDate(2050, 1, 10) << trailing;
-            QTest::newRow(scheme + "the end of the last page")
-                << dark << last << QDate(2050, 1, 31) << trailing;
-            QTest::newRow(scheme + "the first day") << dark << first << first << text;
-            QTest::newRow(scheme + "before the first day")
-                << dark << first << QDate(1899, 12, 31) << trailing;
+        // The toolkit's pale grey for the neighbouring days, qt6ct's darker, and qt6ct's airy,
+        // whose disabled window text is white.
+        for (const QString scheme : {"light", "dark", "airy"}) {
+            const QString text = scheme == u"dark" ? "black" : "text";
+            const QByteArray name = scheme.toLatin1() + ": ";
+            QTest::newRow(name + "a day of the month") << scheme << july << july.addDays(9) << text;
+            QTest::newRow(name + "weekday names") << scheme << july << QDate() << text;
+            QTest::newRow(name + "a neighbouring day")
+                << scheme << july << QDate(2000, 6, 30) << "grey";
+            QTest::newRow(name + "a neighbouring day after")
+                << scheme << july << QDate(2000, 8, 5) << "grey";
+            QTest::newRow(name + "the last day") << scheme << last << last << text;
+            QTest::newRow(name + "after the last day")
+                << scheme << last << QDate(2050, 1, 10) << "grey";
+            QTest::newRow(name + "the end of the last page")
+                << scheme << last << QDate(2050, 1, 31) << "grey";
+            QTest::newRow(name + "the first day") << scheme << first << first << text;
+            QTest::newRow(name + "before the first day")
+                << scheme << first << QDate(1899, 12, 31) << "grey";
         }
     }
     void calendarDaysReadable()
     {
-        QFETCH(bool, dark);
+        QFETCH(QString, scheme);
         QFETCH(QDate, page);
         QFETCH(QDate, day);
         QFETCH(QString, ink);
         const QPalette desktop = QGuiApplication::palette();
-        if (dark) {
+        const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+        QPalette palette = desktop;
+        if (scheme == u"light") {
+            palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xbe, 0xbe, 0xbe));
+        } else if (scheme == u"airy") {
+            palette.setColor(QPalette::Text, Qt::black);
+            palette.setColor(QPalette::Base, QColor(0xc8, 0xc8, 0xc8));
+            palette.setColor(QPalette::Highlight, QColor(0x09, 0x86, 0xd3));
+            palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::white);
+        } else {
             // qt6ct's "darker" scheme: white text on dark grey, a grey for disabled text.
-            QPalette palette = desktop;
             palette.setColor(QPalette::Text, Qt::white);
             palette.setColor(QPalette::WindowText, Qt::white);
             palette.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
             palette.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
             palette.setColor(QPalette::Highlight, QColor(0x12, 0x60, 0x8a));
             palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-            QApplication::setPalette(palette);
-            delete m_form;
-            m_form = new TForm1;
-            m_field = m_form->DateTimePicker1;
         }
+        QApplication::setPalette(palette);
+        delete m_form;
+        m_form = new TForm1;
+        m_field = m_form->DateTimePicker1;
         const QColor expected = ink == u"black" ? QColor(Qt::black)
             : ink == u"grey"                    ? QColor(0x6e, 0x6e, 0x6e)
-            : ink == u"text"                    ? desktop.color(QPalette::Text)
-                             : desktop.color(QPalette::Disabled, QPalette::WindowText);
+                                                : palette.color(QPalette::Text);
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QTest::keyClick(m_field, Qt::Key_F4);
@@ -423,7 +562,6 @@ private slots:
         const QModelIndex cell = cellOf(calendar, day);
         QVERIFY(cell.isValid());
         const QColor drawn = inkIn(calendar, cell);
-        QApplication::setPalette(desktop);
         // The thin stems of a condensed face are antialiased, so that the darkest pixel of a short
         // name can be a little lighter than its ink.
         const int tolerance = 32;
@@ -432,8 +570,8 @@ private slots:
                 && qAbs(drawn.green() - expected.green()) <= tolerance
                 && qAbs(drawn.blue() - expected.blue()) <= tolerance,
             qPrintable(QStringLiteral("drawn %1, expected %2").arg(drawn.name(), expected.name())));
-        if (dark)
-            QVERIFY2(calendar::contrastRatio(drawn, Qt::white) >= 4.5, qPrintable(drawn.name()));
+        // Readable on the month's white, with the same allowance for the antialiased stems.
+        QVERIFY2(calendar::contrastRatio(drawn, Qt::white) >= 4.0, qPrintable(drawn.name()));
 
         // A day outside the range stays out of reach.
         if (day.isValid() && (day < QDate(1900, 1, 1) || day > QDate(2050, 1, 1))) {

@@ -47,7 +47,8 @@ QRect openCalendar(const Program &program)
 {
     program.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
     const QRect field = fieldOf(program);
-    const QRect below(field.left() - 100, field.bottom(), 500, 400);
+    // The calendar opens just below the field, whose own look follows the scheme.
+    const QRect below(field.left() - 100, field.bottom() + 1, 500, 400);
     // The field painted and the window holding still, so that the picture before is the window
     // as it stays.
     QImage before;

@@ -52,6 +52,9 @@ int main(int argc, char *argv[])
         return startup::reportStartupFailure(platform::applicationTitle(),
                                              QString::fromUtf8(e.what()));
     }
+    // A change shows in the title as soon as it applies, not half a second later at the next tick.
+    QObject::connect(&regionalSettings, &regional::RegionalSettings::timeLocaleChanged, Form1,
+                     &TForm1::regionalSettingsChanged);
     Form1->showAsRequested(commandLine.showRequest);
     const int status = application.exec();
     delete Form1;

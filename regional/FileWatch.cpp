@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -49,6 +50,34 @@ bool isNewRegularFile(const QByteArray &path)
     struct stat status;
     return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)
         && status.st_nlink == 1;
+}
+
+enum class Writer { None, Some, Unknown };
+
+// Whether some process holds the file open for writing, asked of the kernel: it refuses a read
+// lease on a file open for writing anywhere. Only the file's owner may take a lease, and not on
+// every file system; elsewhere it cannot be known.
+Writer writerOf(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Writer::Unknown;
+    Writer writer = Writer::Unknown;
+    struct stat status;
+    // A writer that opens the file while the lease is held is kept waiting for the moment until
+    // it is let go, and this process told by a signal: SIGURG, which is ignored, not SIGIO, which
+    // would end it.
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
+        && ::fcntl(fd, F_SETSIG, SIGURG) == 0) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            writer = Writer::None;
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        } else if (errno == EAGAIN) {
+            writer = Writer::Some;
+        }
+    }
+    ::close(fd);
+    return writer;
 }
 
 } // namespace
@@ -123,6 +152,7 @@ void FileWatch::arm(Watched &watched)
     watched.steps.clear();
     watched.fileWatch = -1;
     watched.freshFolder = false;
+    watched.created = false;
     if (!QDir::isAbsolutePath(watched.path))
         return;
     // The way is walked as the kernel walks it, one name at a time, each folder watched before
@@ -189,12 +219,22 @@ void FileWatch::rearmAll(bool initial)
         };
         const int lastFolderBefore = lastFolder();
         const bool fresh = watched.freshFolder;
+        const bool created = watched.created;
         arm(watched);
-        // A file already there in a folder new to the watch was made before it could be watched.
-        // In a folder just made, its writer may still be at it unseen, so it is waited for as for
-        // a writer; a folder that was there before, moved or linked in, holds what it held.
-        if (!initial && watched.fileWatch >= 0 && lastFolder() != lastFolderBefore)
-            touched(watched, fresh && isNewRegularFile(watched.steps.back().entry));
+        // A file new to the watch, made in its folder or found in a folder new to the watch, may
+        // have been written before it could be watched, and its writer may still be at it; the
+        // file's own watch is in place now, so a writer that lets go from here on is seen. Where
+        // the kernel cannot tell, a file in a folder just made is waited for as for a writer,
+        // while a folder that was there before, moved or linked in, holds what it held.
+        if (initial || watched.fileWatch < 0 || !isNewRegularFile(watched.steps.back().entry))
+            continue;
+        if (created || lastFolder() != lastFolderBefore) {
+            const Writer writer = writerOf(watched.steps.back().entry);
+            if (writer != Writer::Unknown)
+                touched(watched, writer == Writer::Some);
+            else if (!created)
+                touched(watched, fresh);
+        }
     }
     // Watches set for more than they need now are narrowed, and those no longer needed dropped.
     for (auto watch = m_masks.cbegin(); watch != m_masks.cend(); ++watch) {
@@ -252,7 +292,9 @@ void FileWatch::handle(int watch, uint32_t mask, const char *name, bool &rearm)
                 rearm = true;
                 if ((mask & IN_CREATE) && (mask & IN_ISDIR))
                     watched.freshFolder = true;
-                touched(watched, step.last && (mask & IN_CREATE) && isNewRegularFile(step.entry));
+                if (step.last && (mask & IN_CREATE))
+                    watched.created = true;
+                touched(watched, false);
             }
             break;
         }

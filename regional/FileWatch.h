@@ -69,6 +69,8 @@ private:
         bool writing = false;
         // A folder on the way has just been made, so what is found in it is new.
         bool freshFolder = false;
+        // The file has just been made in its folder.
+        bool created = false;
         std::unique_ptr<QTimer> quiet;
     };
 

@@ -39,6 +39,9 @@ QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTim
                             {QStringLiteral("LANG"), orUnset(lang)}});
 }
 
+// The promise: a regional change shows in the title within half a second.
+constexpr int halfSecondMs = 500;
+
 // How a step of followsTheUserLocaleFileWhileRunning() changes the user's locale file.
 enum Change { InPlace, RenamedOver, Removed, FolderSwappedIn, FolderRemoved, Elsewhere };
 
@@ -281,6 +284,27 @@ private slots:
         watchTicks(2);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("showed \"%1\"").arg(wrong)));
         QVERIFY2(program.titleMatches(expected, 0), qPrintable(program.title()));
+        QFile::remove(userLocaleConf());
+    }
+
+    // A change shows within half a second of its writing, every time, wherever the clock is in
+    // its tick: the program takes a tenth of a second or so (its quiet wait), which leaves the
+    // rest of the promise for a busy machine and for reading the title from outside.
+    void changeShowsWithinHalfASecond()
+    {
+        QFile::remove(userLocaleConf());
+        write("LC_TIME=en_US.UTF-8\n");
+        Program program({}, localeEnvironment({}, {}, QStringLiteral("en_US.UTF-8")));
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(twelveHour, 3000));
+        // Enough changes that some fall late in a tick, where a title that waits for the next
+        // tick would be late.
+        for (int i = 0; i < 12; ++i) {
+            const bool toFinnish = i % 2 == 0;
+            write(toFinnish ? "LC_TIME=fi_FI.UTF-8\n" : "LC_TIME=en_US.UTF-8\n");
+            QVERIFY2(program.titleMatches(toFinnish ? finnish : twelveHour, halfSecondMs),
+                     qPrintable(QStringLiteral("change %1: \"%2\"").arg(i).arg(program.title())));
+        }
         QFile::remove(userLocaleConf());
     }
 

@@ -159,16 +159,18 @@ void FileWatch::arm(Watched &watched)
     // the name in it is looked at, so that a change after the look is seen. A link's target takes
     // the place of its name.
     std::vector<QByteArray> ahead; // the next name last
-    const QList<QByteArray> names = QFile::encodeName(watched.path).split('/');
-    for (auto name = names.crbegin(); name != names.crend(); ++name)
-        ahead.push_back(*name);
+    const auto goOn = [&ahead](const QByteArray &path) {
+        const QList<QByteArray> names = path.split('/');
+        for (auto name = names.crbegin(); name != names.crend(); ++name)
+            if (!name->isEmpty() && *name != ".")
+                ahead.push_back(*name);
+    };
+    goOn(QFile::encodeName(watched.path));
     QByteArray folder = QByteArrayLiteral("/");
     int links = 0;
     while (!ahead.empty()) {
         const QByteArray name = ahead.back();
         ahead.pop_back();
-        if (name.isEmpty() || name == ".")
-            continue;
         if (name == "..") {
             folder = parentOf(folder);
             continue;
@@ -187,9 +189,7 @@ void FileWatch::arm(Watched &watched)
             const QByteArray link(target, length);
             if (link.startsWith('/'))
                 folder = QByteArrayLiteral("/");
-            const QList<QByteArray> linkNames = link.split('/');
-            for (auto linkName = linkNames.crbegin(); linkName != linkNames.crend(); ++linkName)
-                ahead.push_back(*linkName);
+            goOn(link);
             continue;
         }
         if (ahead.empty()) {
@@ -242,7 +242,8 @@ void FileWatch::rearmAll(bool initial)
         if (now == m_roundMasks.cend()) {
             ::inotify_rm_watch(m_fd, watch.key());
         } else if (watch.value() & ~*now & IN_ALL_EVENTS) {
-            const int again = ::inotify_add_watch(m_fd, m_roundPaths.value(watch.key()), *now);
+            const int again
+                = ::inotify_add_watch(m_fd, m_roundPaths.value(watch.key()).constData(), *now);
             // The path has meanwhile come to name something else, whose change is on its way.
             if (again >= 0 && again != watch.key() && !m_roundMasks.contains(again))
                 ::inotify_rm_watch(m_fd, again);

@@ -159,6 +159,13 @@ private slots:
                        && p.writer->write("LANG=fi") == 7 && p.writer->flush();
                })
             << ReportedOnceClosed;
+        QTest::newRow("made, its writer still at it")
+            << Operation(nothing) << Operation([](Place &p) {
+                   p.writer = std::make_unique<QFile>(p.file);
+                   return p.writer->open(QIODevice::WriteOnly) && p.writer->write("LANG=fi") == 7
+                       && p.writer->flush();
+               })
+            << ReportedOnceClosed;
         // A writer that never lets go is not waited for beyond FileWatch::writerMs.
         QTest::newRow("held open by its writer for good")
             << Operation(written) << Operation([](Place &p) {

@@ -3,6 +3,7 @@
 #include "Unit1Design.h"
 
 #include "clock/FormatSettings.h"
+#include "clock/LocalTime.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Icons.h"
 #include "regional/RegionalSettings.h"
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
     const startup::CommandLine commandLine = startup::CommandLine::take(argc, argv);
     if (commandLine.information != startup::CommandLine::Information::None)
         return startup::answerInformation(commandLine.information, argv[0]);
+    // Before anything has the C library read the time zone: one whose file would block it is UTC.
+    titleclock::updateLocalTimeZone();
     if (const QString problem = startup::prepareToolkit(commandLine, argc, argv);
         !problem.isEmpty())
         // No application object yet, so the title comes from the name the program was started by.
@@ -52,6 +55,9 @@ int main(int argc, char *argv[])
         return startup::reportStartupFailure(platform::applicationTitle(),
                                              QString::fromUtf8(e.what()));
     }
+    // A change shows in the title as soon as it applies, not half a second later at the next tick.
+    QObject::connect(&regionalSettings, &regional::RegionalSettings::timeLocaleChanged, Form1,
+                     &TForm1::regionalSettingsChanged);
     Form1->showAsRequested(commandLine.showRequest);
     const int status = application.exec();
     delete Form1;

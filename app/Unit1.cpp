@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Icons.h"
 #include "platform/Timer.h"
+#include "platform/WindowTitle.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -107,6 +108,13 @@ void TForm1::FormActivate(QObject *)
 void TForm1::Timer1Timer(QObject *)
 {
     refreshTitle();
+}
+
+void TForm1::regionalSettingsChanged()
+{
+    // Until the first activation or tick the title stays empty, as always.
+    if (!platform::windowTitle(*this).isEmpty())
+        refreshTitle();
 }
 
 void TForm1::refreshTitle()

@@ -7,10 +7,15 @@
 
 namespace titleclock {
 
-QTime localTime(qint64 msecsSinceEpoch)
+void updateLocalTimeZone()
 {
     static LocalTimeZone zone;
     zone.update();
+}
+
+QTime localTime(qint64 msecsSinceEpoch)
+{
+    updateLocalTimeZone();
     // Floor division, so that moments before the epoch fall into their own second.
     const qint64 seconds = msecsSinceEpoch / 1000 - (msecsSinceEpoch % 1000 < 0 ? 1 : 0);
     const int msecs = int(msecsSinceEpoch - seconds * 1000);

@@ -13,4 +13,8 @@ namespace titleclock {
 // An invalid time where the C library cannot convert the moment.
 QTime localTime(qint64 msecsSinceEpoch);
 
+// Looks for a new time zone as localTime() does. Called first thing at start, before anything
+// else has the C library read the zone, so that a zone file that would block is never read.
+void updateLocalTimeZone();
+
 } // namespace titleclock

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -16,12 +17,68 @@ namespace regional {
 
 namespace {
 
-constexpr uint32_t folderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY
-    | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// A folder on the way: only what can bring the next name into being or take it away. The paths
+// given are free of links, so a link that has taken a folder's place is not followed.
+constexpr uint32_t wayEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
+    | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+// The file's own folder: a new file there is complete once its writer closes it, which may be
+// before the file itself can be watched.
+constexpr uint32_t lastFolderEvents = wayEvents | IN_CLOSE_WRITE;
 constexpr uint32_t fileEvents
-    = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
-constexpr uint32_t pathChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
-    | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED;
+    = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+constexpr uint32_t goneEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+// As the kernel does, so that a loop of links ends.
+constexpr int maxLinks = 40;
+// The kernel's queue holds 16384 events by default; this reads them all in one go.
+constexpr int maxPortions = 256;
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+QByteArray parentOf(const QByteArray &folder)
+{
+    const qsizetype slash = folder.lastIndexOf('/');
+    return slash > 0 ? folder.left(slash) : QByteArrayLiteral("/");
+}
+
+// A regular file that has just been made, not a second name for one that was there before: its
+// maker may still be writing it.
+bool isNewRegularFile(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_nlink == 1;
+}
+
+enum class Writer { None, Some, Unknown };
+
+// Whether some process holds the file open for writing, asked of the kernel: it refuses a read
+// lease on a file open for writing anywhere. Only the file's owner may take a lease, and not on
+// every file system; elsewhere it cannot be known.
+Writer writerOf(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Writer::Unknown;
+    Writer writer = Writer::Unknown;
+    struct stat status;
+    // A writer that opens the file while the lease is held is kept waiting for the moment until
+    // it is let go, and this process told by a signal: SIGURG, which is ignored, not SIGIO, which
+    // would end it.
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
+        && ::fcntl(fd, F_SETSIG, SIGURG) == 0) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            writer = Writer::None;
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        } else if (errno == EAGAIN) {
+            writer = Writer::Some;
+        }
+    }
+    ::close(fd);
+    return writer;
+}
 
 } // namespace
 
@@ -64,10 +121,12 @@ FileWatch::FileWatch(const QStringList &paths, QObject *parent)
     }
     if (m_fd < 0)
         return;
-    for (Watched &watched : m_watched)
-        arm(watched);
+    rearmAll(true);
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &FileWatch::readEvents);
+    m_gap.setSingleShot(true);
+    m_gap.setInterval(stormGapMs);
+    connect(&m_gap, &QTimer::timeout, this, [this] { m_notifier->setEnabled(true); });
 }
 
 FileWatch::~FileWatch()
@@ -76,42 +135,121 @@ FileWatch::~FileWatch()
         ::close(m_fd);
 }
 
+int FileWatch::addWatch(const QByteArray &path, uint32_t mask)
+{
+    // Added to what the watch already has, so that no event another path needs is missed while
+    // the watches are set again; what is no longer needed is taken away at the end.
+    const int watch = ::inotify_add_watch(m_fd, path.constData(), mask | IN_MASK_ADD);
+    if (watch < 0)
+        return -1;
+    m_roundMasks[watch] |= mask;
+    m_roundPaths[watch] = path;
+    return watch;
+}
+
 void FileWatch::arm(Watched &watched)
 {
-    watched.folderWatch = -1;
+    watched.steps.clear();
     watched.fileWatch = -1;
+    watched.freshFolder = false;
+    watched.created = false;
     if (!QDir::isAbsolutePath(watched.path))
         return;
-    // The file itself, followed through a link, for writes to it wherever it lives.
-    watched.fileWatch
-        = ::inotify_add_watch(m_fd, QFile::encodeName(watched.path).constData(), fileEvents);
-    // Its folder, or the nearest one on the way that exists, for the path's coming and going. Each
-    // step goes one folder up an absolute path, so the walk ends at the root at the latest.
-    QString below = watched.path;
-    while (below != u"/") {
-        const qsizetype slash = below.lastIndexOf(u'/');
-        const QString folder = slash > 0 ? below.left(slash) : QStringLiteral("/");
-        const int watch
-            = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), folderEvents);
-        if (watch >= 0) {
-            watched.folderWatch = watch;
-            watched.nameBelow = QFile::encodeName(below.mid(slash + 1));
-            watched.folderIsParent = below == watched.path;
+    // The way is walked as the kernel walks it, one name at a time, each folder watched before
+    // the name in it is looked at, so that a change after the look is seen. A link's target takes
+    // the place of its name.
+    std::vector<QByteArray> ahead; // the next name last
+    const auto goOn = [&ahead](const QByteArray &path) {
+        const QList<QByteArray> names = path.split('/');
+        for (auto name = names.crbegin(); name != names.crend(); ++name)
+            if (!name->isEmpty() && *name != ".")
+                ahead.push_back(*name);
+    };
+    goOn(QFile::encodeName(watched.path));
+    QByteArray folder = QByteArrayLiteral("/");
+    int links = 0;
+    while (!ahead.empty()) {
+        const QByteArray name = ahead.back();
+        ahead.pop_back();
+        if (name == "..") {
+            folder = parentOf(folder);
+            continue;
+        }
+        const QByteArray entry = joined(folder, name);
+        Step step{addWatch(folder, wayEvents), name, entry, false};
+        struct stat status;
+        const bool exists = ::lstat(entry.constData(), &status) == 0;
+        if (exists && S_ISLNK(status.st_mode) && links < maxLinks) {
+            ++links;
+            watched.steps.push_back(step);
+            char target[PATH_MAX];
+            const ssize_t length = ::readlink(entry.constData(), target, sizeof target);
+            if (length <= 0 || size_t(length) >= sizeof target)
+                return;
+            const QByteArray link(target, length);
+            if (link.startsWith('/'))
+                folder = QByteArrayLiteral("/");
+            goOn(link);
+            continue;
+        }
+        if (ahead.empty()) {
+            step.last = true;
+            if (step.watch >= 0)
+                addWatch(folder, lastFolderEvents);
+            watched.steps.push_back(step);
+            if (exists)
+                watched.fileWatch = addWatch(entry, fileEvents);
             return;
         }
-        below = folder;
+        watched.steps.push_back(step);
+        if (!exists || !S_ISDIR(status.st_mode))
+            return;
+        folder = entry;
     }
 }
 
-void FileWatch::dropUnusedWatches(const QList<int> &before)
+void FileWatch::rearmAll(bool initial)
 {
-    for (const int watch : before) {
-        bool used = false;
-        for (const Watched &watched : m_watched)
-            used = used || watched.folderWatch == watch || watched.fileWatch == watch;
-        if (!used)
-            ::inotify_rm_watch(m_fd, watch);
+    m_roundMasks.clear();
+    m_roundPaths.clear();
+    for (Watched &watched : m_watched) {
+        const auto lastFolder = [&watched] {
+            return watched.steps.empty() || !watched.steps.back().last ? -1
+                                                                       : watched.steps.back().watch;
+        };
+        const int lastFolderBefore = lastFolder();
+        const bool fresh = watched.freshFolder;
+        const bool created = watched.created;
+        arm(watched);
+        // A file new to the watch, made in its folder or found in a folder new to the watch, may
+        // have been written before it could be watched, and its writer may still be at it; the
+        // file's own watch is in place now, so a writer that lets go from here on is seen. Where
+        // the kernel cannot tell, a file in a folder just made is waited for as for a writer,
+        // while a folder that was there before, moved or linked in, holds what it held.
+        if (initial || watched.fileWatch < 0 || !isNewRegularFile(watched.steps.back().entry))
+            continue;
+        if (created || lastFolder() != lastFolderBefore) {
+            const Writer writer = writerOf(watched.steps.back().entry);
+            if (writer != Writer::Unknown)
+                touched(watched, writer == Writer::Some);
+            else if (!created)
+                touched(watched, fresh);
+        }
     }
+    // Watches set for more than they need now are narrowed, and those no longer needed dropped.
+    for (auto watch = m_masks.cbegin(); watch != m_masks.cend(); ++watch) {
+        const auto now = m_roundMasks.constFind(watch.key());
+        if (now == m_roundMasks.cend()) {
+            ::inotify_rm_watch(m_fd, watch.key());
+        } else if (watch.value() & ~*now & IN_ALL_EVENTS) {
+            const int again
+                = ::inotify_add_watch(m_fd, m_roundPaths.value(watch.key()).constData(), *now);
+            // The path has meanwhile come to name something else, whose change is on its way.
+            if (again >= 0 && again != watch.key() && !m_roundMasks.contains(again))
+                ::inotify_rm_watch(m_fd, again);
+        }
+    }
+    m_masks = m_roundMasks;
 }
 
 void FileWatch::touched(Watched &watched, bool writing)
@@ -120,56 +258,77 @@ void FileWatch::touched(Watched &watched, bool writing)
     watched.quiet->start(writing ? writerMs : quietMs);
 }
 
+void FileWatch::handle(int watch, uint32_t mask, const char *name, bool &rearm)
+{
+    for (Watched &watched : m_watched) {
+        if (watch == watched.fileWatch) {
+            if (mask & goneEvents) {
+                rearm = true;
+                touched(watched, false);
+            } else if (mask & IN_MODIFY) {
+                touched(watched, true);
+            } else if (mask & IN_CLOSE_WRITE) {
+                touched(watched, false);
+            } else if (mask & IN_ATTRIB) {
+                // Its permissions or its links: something to read again, a writer or not.
+                touched(watched, watched.writing);
+            }
+            continue;
+        }
+        for (const Step &step : watched.steps) {
+            if (step.watch != watch)
+                continue;
+            if (!name) {
+                // The folder itself has gone or moved.
+                rearm = true;
+                touched(watched, false);
+                break;
+            }
+            // The name comes first: most events in a folder are about other names.
+            if (step.name != name)
+                continue;
+            if (step.last && (mask & IN_CLOSE_WRITE)) {
+                touched(watched, false);
+            } else {
+                rearm = true;
+                if ((mask & IN_CREATE) && (mask & IN_ISDIR))
+                    watched.freshFolder = true;
+                if (step.last && (mask & IN_CREATE))
+                    watched.created = true;
+                touched(watched, false);
+            }
+            break;
+        }
+    }
+}
+
 void FileWatch::readEvents()
 {
-    alignas(struct inotify_event) char buffer[16 * (sizeof(struct inotify_event) + NAME_MAX + 1)];
+    alignas(struct inotify_event) char buffer[4096];
     bool rearm = false;
-    // A storm of events is taken in portions, so that the clock goes on ticking in between.
-    for (int portion = 0; portion < 64; ++portion) {
+    for (int portion = 0; portion < maxPortions; ++portion) {
         const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
         if (got <= 0)
             break;
         for (ssize_t at = 0; at < got;) {
             const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
             at += ssize_t(sizeof(struct inotify_event) + event->len);
-            const bool overflow = event->mask & IN_Q_OVERFLOW;
-            for (Watched &watched : m_watched) {
-                bool ours = overflow || event->wd == watched.fileWatch;
-                if (!ours && event->wd == watched.folderWatch) {
-                    // The name filter comes first: most events in a folder are about other files.
-                    ours = event->len == 0 ? (event->mask & pathChanges) != 0
-                                           : watched.nameBelow == event->name;
-                }
-                if (!ours)
-                    continue;
-                const bool aboutTheFile = overflow || event->wd == watched.fileWatch
-                    || (watched.folderIsParent && event->len > 0);
-                rearm = rearm || (event->mask & pathChanges) || overflow || !aboutTheFile;
-                bool writing = false;
-                if (aboutTheFile && !(event->mask & IN_ISDIR)) {
-                    if (event->mask & IN_MODIFY)
-                        writing = true;
-                    else if (!(event->mask & IN_CLOSE_WRITE) && !(event->mask & pathChanges))
-                        writing = watched.writing;
-                }
-                touched(watched, writing);
+            if (event->mask & IN_Q_OVERFLOW) {
+                // Events were lost, a writer's close among them perhaps.
+                rearm = true;
+                for (Watched &watched : m_watched)
+                    touched(watched, true);
+                continue;
             }
+            handle(event->wd, event->mask, event->len > 0 ? event->name : nullptr, rearm);
         }
     }
-    if (rearm) {
-        QList<int> before;
-        for (Watched &watched : m_watched) {
-            before << watched.folderWatch << watched.fileWatch;
-            const int parentBefore = watched.folderIsParent ? watched.folderWatch : -1;
-            arm(watched);
-            // A file already there in a folder new to the watch was made before it could be
-            // watched: its writer may still be at it unseen, so it is waited for as for a writer.
-            if (watched.folderIsParent && watched.folderWatch != parentBefore
-                && watched.fileWatch >= 0)
-                touched(watched, true);
-        }
-        dropUnusedWatches(before);
-    }
+    if (rearm)
+        rearmAll(false);
+    // What comes in the meantime waits in the kernel's queue, so that a storm wakes the program
+    // a few times a second, not once an event.
+    m_notifier->setEnabled(false);
+    m_gap.start();
 }
 
 } // namespace regional

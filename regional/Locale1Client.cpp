@@ -73,6 +73,12 @@ void Locale1Client::followOnceAnswering()
 
 void Locale1Client::askLocale(bool initial)
 {
+    // An owner that announces without end and never answers would otherwise pile up questions.
+    if (m_asking) {
+        m_askAgain = true;
+        return;
+    }
+    m_asking = true;
     QDBusMessage get = QDBusMessage::createMethodCall(localeService, localePath,
                                                       propertiesInterface, QStringLiteral("Get"));
     get << localeService << QStringLiteral("Locale");
@@ -80,16 +86,23 @@ void Locale1Client::askLocale(bool initial)
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, initial](QDBusPendingCallWatcher *call) {
                 call->deleteLater();
+                m_asking = false;
                 const QDBusMessage reply = call->reply();
-                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
-                    return;
-                const QString name = timeLocaleNameAnnounced(reply.arguments().constFirst());
-                if (name.isEmpty())
-                    return;
-                if (initial)
-                    emit initialTimeLocale(name);
-                else
-                    emit timeLocaleAnnounced(name);
+                const QString name
+                    = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1
+                    ? timeLocaleNameAnnounced(reply.arguments().constFirst())
+                    : QString();
+                if (!name.isEmpty()) {
+                    if (initial)
+                        emit initialTimeLocale(name);
+                    else
+                        emit timeLocaleAnnounced(name);
+                }
+                if (m_askAgain) {
+                    // What the service holds now answers every announcement since.
+                    m_askAgain = false;
+                    askLocale(false);
+                }
             });
 }
 

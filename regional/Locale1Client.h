@@ -35,6 +35,9 @@ private slots:
 private:
     void followOnceAnswering();
     void askLocale(bool initial);
+
+    bool m_asking = false;
+    bool m_askAgain = false;
 };
 
 } // namespace regional

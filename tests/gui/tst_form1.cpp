@@ -3,6 +3,7 @@
 // its figures at other densities.
 #include "app/Unit1.h"
 #include "calendar/DateTimePicker.h"
+#include "clock/FormatSettings.h"
 #include "picture/ImageControl.h"
 #include "picture/ToolTipController.h"
 #include "picture/ToolTipWindow.h"
@@ -18,7 +19,9 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -132,6 +135,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), m_form->DateTimePicker1);
         QVERIFY(platform::windowTitle(*m_form).startsWith(QString(15, u' ')));
         QVERIFY(platform::windowTitle(*m_form).at(15) != u' ');
+    }
+
+    // A change of the regional settings shows in the title as soon as it applies, within the
+    // same event, not at the next tick; before the clock's first write the title stays empty.
+    void regionalChangeRewritesTheTitleAtOnce()
+    {
+        const auto restore = qScopeGuard([] { titleclock::rebuildFormatSettings(QLocale::c()); });
+        titleclock::rebuildFormatSettings(QLocale(QStringLiteral("en_US")));
+        m_form->regionalSettingsChanged();
+        QVERIFY(platform::windowTitle(*m_form).isEmpty());
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        const QRegularExpression twelveHour(
+            QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$"));
+        QVERIFY2(twelveHour.match(platform::windowTitle(*m_form)).hasMatch(),
+                 qPrintable(platform::windowTitle(*m_form)));
+        titleclock::rebuildFormatSettings(QLocale(QStringLiteral("fi_FI")));
+        m_form->regionalSettingsChanged();
+        const QRegularExpression finnish(
+            QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$"));
+        QVERIFY2(finnish.match(platform::windowTitle(*m_form)).hasMatch(),
+                 qPrintable(platform::windowTitle(*m_form)));
     }
 
     void minimisingAndRestoringDoNotActivateAgain()

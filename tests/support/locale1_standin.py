@@ -10,6 +10,9 @@
 #   raw<TAB>SIGNATURE<TAB>ARGUMENTS        PropertiesChanged with these arguments, a Python
 #                                          expression that may use the dbus module's types
 #   impostor<TAB>SIGNATURE<TAB>ARGUMENTS   the same, sent by a connection that does not own the name
+#   mute                                   from now on Get is never answered, as by a service that
+#                                          is stuck
+#   flood<TAB>COUNT                        "Locale invalidated" that many times, as fast as it can
 # Each call of its own it answers it also says on standard output, as "called Get" or
 # "called GetAll", so that a test can wait until a client has reached it.
 import os
@@ -31,19 +34,23 @@ class Locale1(dbus.service.Object):
         super().__init__(bus, PATH)
         self.locale = locale
         self.callers = set()
+        self.mute = False
 
     def value(self):
         return dbus.Array(self.locale, signature="s")
 
     @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v",
-                         sender_keyword="sender")
-    def Get(self, interface, name, sender=None):
+                         sender_keyword="sender", async_callbacks=("reply", "error"))
+    def Get(self, interface, name, sender=None, reply=None, error=None):
         self.callers.add(sender)
         print("called Get", flush=True)
+        if self.mute:
+            return
         if interface == SERVICE and name == "Locale":
-            return self.value()
-        raise dbus.exceptions.DBusException(
-            name, name="org.freedesktop.DBus.Error.UnknownProperty")
+            reply(self.value())
+            return
+        error(dbus.exceptions.DBusException(
+            name, name="org.freedesktop.DBus.Error.UnknownProperty"))
 
     @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}",
                          sender_keyword="sender")
@@ -102,6 +109,13 @@ def main():
             bus.flush()
         elif parts[0] == "raw":
             send_raw(bus, parts[1], parts[2])
+        elif parts[0] == "mute":
+            service.mute = True
+        elif parts[0] == "flood":
+            for _ in range(int(parts[1])):
+                service.PropertiesChanged(SERVICE, dbus.Dictionary({}, signature="sv"),
+                                          ["Locale"])
+            bus.flush()
         elif parts[0] == "impostor":
             connection = impostor
             send_raw(impostor, parts[1], parts[2])

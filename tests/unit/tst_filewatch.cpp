@@ -10,8 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace testsupport;
 
@@ -51,6 +55,29 @@ bool written(Place &place)
 bool linkedToElsewhere(Place &place)
 {
     return writeInPlace(place.elsewhere, "LANG=C\n") && QFile::link(place.elsewhere, place.file);
+}
+
+// The folder a link to a folder of that name beside the folder above, which holds a file of the
+// same name, replaced in one step: a new link made beside it and renamed over it.
+bool linkFolderTo(Place &place, const char *name, const QByteArray &contents = {})
+{
+    const QString target = place.folderAbove + QStringLiteral("/../") + QLatin1String(name);
+    const QString link = place.folder + QStringLiteral(".link");
+    const bool folderIsLink = QFileInfo(place.folder).isSymLink();
+    return (folderIsLink || removeAll(place.folder))
+        && writeInPlace(target + QStringLiteral("/locale.conf"),
+                        contents.isEmpty() ? QByteArrayLiteral("LANG=") + name + "\n" : contents)
+        && removeAll(link) && QFile::link(target, link)
+        && ::rename(QFile::encodeName(link).constData(),
+                    QFile::encodeName(place.folder).constData())
+        == 0;
+}
+
+bool renameExchanging(const QString &from, const QString &to)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                       QFile::encodeName(to).constData(), RENAME_EXCHANGE)
+        == 0;
 }
 
 QList<int> indices(const QSignalSpy &settled)
@@ -132,12 +159,37 @@ private slots:
                        && p.writer->write("LANG=fi") == 7 && p.writer->flush();
                })
             << ReportedOnceClosed;
+        QTest::newRow("made, its writer still at it")
+            << Operation(nothing) << Operation([](Place &p) {
+                   p.writer = std::make_unique<QFile>(p.file);
+                   return p.writer->open(QIODevice::WriteOnly) && p.writer->write("LANG=fi") == 7
+                       && p.writer->flush();
+               })
+            << ReportedOnceClosed;
         // A writer that never lets go is not waited for beyond FileWatch::writerMs.
         QTest::newRow("held open by its writer for good")
             << Operation(written) << Operation([](Place &p) {
                    p.writer = std::make_unique<QFile>(p.file);
                    return p.writer->open(QIODevice::WriteOnly | QIODevice::Append)
                        && p.writer->write("LC_TIME=C\n") == 10 && p.writer->flush();
+               })
+            << Reported;
+        // A folder on the way put in another's place in one step, as `ln -sfn` and `mv -T` do:
+        // the file is now another one, though nothing happened to either file.
+        QTest::newRow("its folder a link switched to another folder")
+            << Operation([](Place &p) { return linkFolderTo(p, "a"); })
+            << Operation([](Place &p) { return linkFolderTo(p, "b"); }) << Reported;
+        QTest::newRow("its folder a folder renamed over it")
+            << Operation(written) << Operation([](Place &p) {
+                   const QString other = p.folderAbove + QStringLiteral("/other");
+                   return writeInPlace(other + QStringLiteral("/locale.conf"), "LANG=fi_FI.UTF-8\n")
+                       && renameExchanging(other, p.folder);
+               })
+            << Reported;
+        QTest::newRow("the folder above renamed away and made again with the file")
+            << Operation(written) << Operation([](Place &p) {
+                   return QDir().rename(p.folderAbove, p.folderAbove + QStringLiteral(".old"))
+                       && written(p);
                })
             << Reported;
         QTest::newRow("read") << Operation(written) << Operation([](Place &p) {
@@ -210,6 +262,74 @@ private slots:
         QVERIFY(writeInPlace(place.file, "LANG=de_DE.UTF-8\n"));
         QTRY_VERIFY(indices(settled).contains(0));
         QCOMPARE(regional::readSmallRegularFile(place.file), QByteArray("LANG=de_DE.UTF-8\n"));
+    }
+
+    // Many changes in a row, as fast as they can be made: the watch settles on what the file
+    // finally says, however the last change came.
+    void settlesOnTheLastOfAStorm_data()
+    {
+        QTest::addColumn<QString>("storm");
+        // The file held open keeps the removed folder in being for the kernel, so the folder's
+        // own watch hears nothing of its removal.
+        QTest::newRow("its folder removed and made again, a file in it held open") << "folder";
+        QTest::newRow("the folder above removed and made again") << "folder above";
+        QTest::newRow("its folder a link switched back and forth") << "link";
+    }
+    void settlesOnTheLastOfAStorm()
+    {
+        QFETCH(QString, storm);
+        QTemporaryDir dir;
+        Place place{dir.filePath(QStringLiteral("home/config/locale.conf")),
+                    dir.filePath(QStringLiteral("home/config")),
+                    dir.filePath(QStringLiteral("home")), QString(), nullptr};
+        QVERIFY(written(place));
+        regional::FileWatch watch({place.file});
+        QByteArray read;
+        connect(&watch, &regional::FileWatch::settled, this,
+                [&] { read = regional::readSmallRegularFile(place.file); });
+        constexpr int changes = 100;
+        // From another thread, as another process would, while the watch goes on reading.
+        std::atomic<bool> done = false;
+        std::atomic<bool> failed = false;
+        std::thread stormer([&] {
+            std::unique_ptr<QFile> held;
+            for (int i = 1; i <= changes && !failed; ++i) {
+                const QByteArray contents
+                    = QByteArrayLiteral("LANG=C.") + QByteArray::number(i) + '\n';
+                if (storm == u"link") {
+                    failed = !linkFolderTo(place, i % 2 ? "a" : "b")
+                        || !writeInPlace(place.file, contents);
+                    continue;
+                }
+                failed = !removeAll(storm == u"folder" ? place.folder : place.folderAbove)
+                    || !QDir().mkpath(place.folder);
+                if (storm == u"folder") {
+                    held = std::make_unique<QFile>(place.folder + QStringLiteral("/held"));
+                    failed = failed || !held->open(QIODevice::WriteOnly);
+                }
+                failed = failed || !writeInPlace(place.file, contents);
+            }
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        stormer.join();
+        QVERIFY(!failed);
+        QTRY_COMPARE_WITH_TIMEOUT(read,
+                                  QByteArrayLiteral("LANG=C.") + QByteArray::number(changes) + '\n',
+                                  regional::FileWatch::writerMs + 3000);
+        // The last change brings a file that was there before, in a folder moved or linked in,
+        // which only a watch on the folders above can see.
+        const QByteArray last = "LANG=C.final\n";
+        if (storm == u"link") {
+            QVERIFY(linkFolderTo(place, "final", last));
+        } else {
+            const QString moved = storm == u"folder" ? place.folder : place.folderAbove;
+            const QString ready = moved + QStringLiteral(".ready");
+            QVERIFY(writeInPlace(ready + place.file.mid(moved.size()), last));
+            QVERIFY(QDir().rename(moved, moved + QStringLiteral(".old")));
+            QVERIFY(QDir().rename(ready, moved));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(read, last, regional::FileWatch::writerMs + 3000);
     }
 
     // What a watched path holds, read without blocking whatever it is.

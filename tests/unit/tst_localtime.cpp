@@ -5,14 +5,21 @@
 #include "clock/LocalTimeZone.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
 
 using titleclock::LocalTimeZone;
 
@@ -249,7 +256,112 @@ private slots:
         QVERIFY(watch.update());
     }
 
+    // A zone named by its file in TZ is followed as the system's is with TZ unset: a new file
+    // there is read at the next look.
+    void zoneFileNamedByTZIsFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<bool>("renamedOver");
+        QTest::newRow("TZ=:path, renamed over") << QByteArray(":") << true;
+        QTest::newRow("TZ=:path, written in place") << QByteArray(":") << false;
+        QTest::newRow("TZ=path, renamed over") << QByteArray() << true;
+    }
+    void zoneFileNamedByTZIsFollowed()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(bool, renamedOver);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("localtime"));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Europe/Helsinki"), path));
+        qputenv("TZ", prefix + QFile::encodeName(path));
+        LocalTimeZone zone;
+        QVERIFY(zone.update());
+        QCOMPARE(utcOffsetNow(), 2 * 3600); // Helsinki in winter
+        QFile tokyo(QStringLiteral("/usr/share/zoneinfo/Asia/Tokyo"));
+        QVERIFY(tokyo.open(QIODevice::ReadOnly));
+        if (renamedOver) {
+            QVERIFY(writeFile(path + QStringLiteral(".new"), tokyo.readAll()));
+            QVERIFY(std::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                                QFile::encodeName(path).constData())
+                    == 0);
+        } else {
+            QVERIFY(writeFile(path, tokyo.readAll()));
+        }
+        QVERIFY(zone.update());
+        QCOMPARE(utcOffsetNow(), 9 * 3600);
+        // TZ is as it was, and as it was in between for anyone else.
+        QCOMPARE(qgetenv("TZ"), prefix + QFile::encodeName(path));
+        QVERIFY(!zone.update());
+    }
+
+    // A zone file that is there but is no regular file would hold the C library's reader, a
+    // named pipe for ever. It counts as unreadable, which is UTC, until it is a file again.
+    void zoneFileThatIsNoRegularFileIsUtc_data()
+    {
+        QTest::addColumn<QByteArray>("tz"); // %1 the named pipe's path; null for TZ unset
+        QTest::addColumn<bool>("inTzdir");
+        QTest::newRow("TZ=:path") << QByteArray(":%1") << false;
+        QTest::newRow("TZ=path") << QByteArray("%1") << false;
+        QTest::newRow("a name under TZDIR") << QByteArray(":zone") << true;
+        QTest::newRow("TZ unset, the system's file") << QByteArray() << false;
+    }
+    void zoneFileThatIsNoRegularFileIsUtc()
+    {
+        QFETCH(QByteArray, tz);
+        QFETCH(bool, inTzdir);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zone"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        const QByteArray given = QByteArray(tz).replace("%1", QFile::encodeName(path));
+        const auto restoreTzdir = qScopeGuard([] { qunsetenv("TZDIR"); });
+        if (inTzdir)
+            qputenv("TZDIR", QFile::encodeName(dir.path()));
+        qputenv("TZ", "Asia/Tokyo");
+        ::tzset();
+        if (tz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", given);
+        LocalTimeZone zone(QFile::encodeName(path));
+        // A reader held in the pipe would be let go by a writer's open; none should be needed.
+        std::atomic<bool> done = false;
+        bool released = false;
+        std::thread watchdog([&] {
+            QDeadlineTimer deadline(5000);
+            while (!done && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done)
+                return;
+            released = true;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QVERIFY(zone.update());
+        QCOMPARE(utcOffsetNow(), 0);
+        done = true;
+        watchdog.join();
+        QVERIFY2(!released, "the zone's reader waited on the named pipe");
+        QVERIFY(!zone.update());
+        // A file again: TZ as it was, and the zone it names.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Asia/Tokyo"), path));
+        QVERIFY(zone.update());
+        // With TZ unset the C library reads the machine's own file, not the test's.
+        if (!tz.isNull())
+            QCOMPARE(utcOffsetNow(), 9 * 3600);
+        QCOMPARE(qEnvironmentVariableIsSet("TZ"), !tz.isNull());
+        QCOMPARE(qgetenv("TZ"), given);
+    }
+
 private:
+    static int utcOffsetNow()
+    {
+        const time_t now = 1767225600; // 2026-01-01 00:00 UTC
+        struct tm local = {};
+        return ::localtime_r(&now, &local) ? int(local.tm_gmtoff) : -1;
+    }
+
     QByteArray m_tz;
     bool m_tzSet = false;
 };

@@ -665,6 +665,13 @@ def main():
             "",
         ]
 
+    # Other work on the machine widens every spread of wall time; the reader should know.
+    end_load = os.getloadavg()[0]
+    lines.append(f"Load at the end: {end_load:.1f}.")
+    if max(load, end_load) > os.cpu_count() / 2:
+        lines.append("Other work shared the machine during this run, so the wall times spread more "
+                     "than on an idle one; the ratios compare programs measured side by side in "
+                     "the same rounds.")
     table = "\n".join(lines).rstrip() + "\n"
     print(table, end="")
     if only == everything:

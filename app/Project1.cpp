@@ -5,6 +5,7 @@
 #include "clock/FormatSettings.h"
 #include "clock/LocalTime.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/FontConfigLoader.h"
 #include "platform/Icons.h"
 #include "regional/RegionalSettings.h"
 #include "startup/Application.h"
@@ -17,7 +18,26 @@
 #include <QIcon>
 #include <QStyleHints>
 
+#include <clocale>
 #include <exception>
+
+namespace {
+
+// The launcher's startup notification, which the toolkit takes out of the environment while it
+// connects, as the startup notification protocol asks of a program.
+constexpr const char *startupNotificationVariables[]
+    = {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"};
+
+bool toolkitChangesTheEnvironment()
+{
+    for (const char *name : startupNotificationVariables) {
+        if (qEnvironmentVariableIsSet(name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -34,7 +54,15 @@ int main(int argc, char *argv[])
         return startup::reportStartupFailure(
             platform::applicationTitle(QString::fromLocal8Bit(argv[0])), problem);
 
+    // The font configuration is read while the toolkit starts. Reading it reads the environment
+    // and parses numbers, so it starts once both stay as they are: the environment is prepared,
+    // and the locale is the user's, as the application object sets it.
+    platform::FontConfigLoader fontConfig;
+    std::setlocale(LC_ALL, "");
+    if (!toolkitChangesTheEnvironment())
+        fontConfig.start();
     startup::Application application(argc, argv);
+    fontConfig.start();
     application.setWindowIcon(platform::iconFromPixels({design::form1::applicationIcon}));
     // Docks and task bars match the window to its desktop entry by this name.
     application.setDesktopFileName(QStringLiteral("org.project1.Project1"));
@@ -49,6 +77,8 @@ int main(int argc, char *argv[])
     QObject::connect(&regionalSettings, &regional::RegionalSettings::timeLocaleChanged,
                      &titleclock::rebuildFormatSettings);
 
+    // The window looks its font up first.
+    fontConfig.join();
     try {
         Form1 = new TForm1;
     } catch (const std::exception &e) {

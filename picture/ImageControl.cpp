@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <system_error>
+
 namespace picture {
 
 namespace {
@@ -30,11 +32,32 @@ ImageControl::ImageControl(QWidget *parent)
     startDepth(); // read now, while it is the depth the program started on
 }
 
+ImageControl::~ImageControl()
+{
+    if (m_decoding.valid())
+        m_decoding.wait();
+}
+
 void ImageControl::setJpeg(const QByteArray &stream)
 {
-    m_stream = stream;
+    // A decoding still under way for an earlier stream is waited for when its result is replaced.
+    m_decoding = {};
     m_decoded = QImage();
-    m_decodeTried = false;
+    m_stretched = QImage();
+    if (!stream.isEmpty()) {
+        JpegDecodeOptions options;
+        options.quantize = startDepth() <= 8;
+        const auto decode = [stream, options] {
+            return decodeJpeg(stream, options);
+        };
+        // Decoded while the rest of the window is made and shown; where no thread can be started,
+        // at the first paint.
+        try {
+            m_decoding = std::async(std::launch::async, decode);
+        } catch (const std::system_error &) {
+            m_decoding = std::async(std::launch::deferred, decode);
+        }
+    }
     update();
 }
 
@@ -50,16 +73,18 @@ bool ImageControl::event(QEvent *event)
     return platform::guardHandler([this, event] { return QWidget::event(event); });
 }
 
+void ImageControl::takeDecoded()
+{
+    // Taken once: the result is released even when it is an error, so a stream that failed
+    // leaves the frame empty rather than raising again at every paint, which would bring the
+    // error box back as soon as it was dismissed.
+    if (m_decoding.valid())
+        m_decoded = m_decoding.get();
+}
+
 void ImageControl::paintEvent(QPaintEvent *)
 {
-    // Decoded once: a stream that failed leaves the frame empty rather than raising again at every
-    // paint, which would bring the error box back as soon as it was dismissed.
-    if (!m_decodeTried && !m_stream.isEmpty()) {
-        m_decodeTried = true;
-        JpegDecodeOptions options;
-        options.quantize = startDepth() <= 8;
-        m_decoded = decodeJpeg(m_stream, options);
-    }
+    takeDecoded();
     if (m_decoded.isNull())
         return;
     QPainter painter(this);
@@ -71,9 +96,11 @@ void ImageControl::paintEvent(QPaintEvent *)
         painter.drawImage(rect(), m_decoded);
     } else {
         // In the screen's own format, so that drawing is a plain copy; a conversion while drawing
-        // would start threads of the toolkit's pool that then linger.
-        painter.drawImage(0, 0,
-                          stretchNearest(m_decoded, size()).convertToFormat(QImage::Format_RGB32));
+        // would start threads of the toolkit's pool that then linger. Kept until the size
+        // changes, so that a repaint only copies.
+        if (m_stretched.size() != size())
+            m_stretched = stretchNearest(m_decoded, size()).convertToFormat(QImage::Format_RGB32);
+        painter.drawImage(0, 0, m_stretched);
     }
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Environments that must not stop the clock or lose the window: broken locales and locale files,
-// a wall clock that jumps, a time zone that changes, and an X server that goes away.
-#include "xsession/Processes.h"
+// a wall clock that jumps, a time zone that changes, an X server that goes away, and a launcher's
+// startup notification.
 #include "tests/support/Program.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -103,6 +104,17 @@ private slots:
         Program program({}, environment({{variable, value}}));
         QVERIFY(program.start());
         QVERIFY2(program.titleMatches(pattern, 3000), qPrintable(program.title()));
+        QVERIFY(ticks(program));
+    }
+
+    // A launcher's startup notification, which the toolkit takes out of the environment while it
+    // connects: the font configuration is then read after that, and the window shows as usual.
+    void startedByALauncherWithStartupNotification()
+    {
+        const QString id = QStringLiteral("launcher-1234_TIME5678");
+        Program program({}, environmentWith({{QStringLiteral("DESKTOP_STARTUP_ID"), id}}));
+        QVERIFY(program.start());
+        QVERIFY2(program.titleMatches(anyTime, 3000), qPrintable(program.title()));
         QVERIFY(ticks(program));
     }
 

@@ -2,7 +2,9 @@
 // A picture that cannot be decoded: its error box, and the window painted as usual once the box
 // has been dismissed.
 #include "picture/ImageControl.h"
+#include "picture/JpegDecoder.h"
 #include "picture/JpegError.h"
+#include "platform/ErrorText.h"
 #include "platform/Form.h"
 #include "startup/Application.h"
 #include "tests/support/Program.h"
@@ -122,12 +124,24 @@ private slots:
 
     void streamThatCannotBeDecodedShowsOneBoxThenAnEmptyFrame()
     {
-        auto *image = new picture::ImageControl;
         // Cut short in its scan data.
-        image->setJpeg(builtInPicture().left(5000));
+        const QByteArray cut = builtInPicture().left(5000);
+        QString raised;
+        try {
+            picture::decodeJpeg(cut);
+        } catch (const picture::JpegError &e) {
+            raised = QString::fromUtf8(e.what());
+        }
+        QVERIFY(!raised.isEmpty());
+        auto *image = new picture::ImageControl;
+        image->setJpeg(cut);
         Window window(image);
+        // Decoded ahead of the window, the error is still shown at the first paint, not before.
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes, 0);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(m_boxes == 1, 10000);
+        QCOMPARE(m_texts, QStringList{platform::errorBoxText(raised)});
         QTRY_VERIFY_WITH_TIMEOUT(openBox() == nullptr, 5000);
         // Decoded once only: painting again, as after any expose, neither decodes again nor
         // brings the box back.

@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace platform {
@@ -87,12 +88,20 @@ void Form::scaleToDisplay()
 
 void Form::showAsRequested(ShowRequest request)
 {
-    // The toolkit gives a window with an empty title the application's name when it makes the
-    // native window. The title is emptied again before the window is mapped, so that no one who
-    // can see the window reads that name: the title is empty until it is first written.
+    // The toolkit gives a window with an empty title the application's name. On X11 the title is
+    // emptied again before the window is mapped; where the toolkit writes the title itself, the
+    // name is blank while the window is made and shown. So no one who can see the window reads
+    // that name: the title is empty until it is first written.
     winId();
-    if (platform::windowTitle(*this).isEmpty())
-        x11::setTitle(windowHandle(), {});
+    const QString name = QCoreApplication::applicationName();
+    const bool blankName
+        = platform::windowTitle(*this).isEmpty() && !x11::setTitle(windowHandle(), {});
+    if (blankName)
+        QCoreApplication::setApplicationName(QStringLiteral(" "));
+    const auto restoreName = qScopeGuard([&] {
+        if (blankName)
+            QCoreApplication::setApplicationName(name);
+    });
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
     x11::setDesktopFileName(windowHandle(), QGuiApplication::desktopFileName());

@@ -10,10 +10,12 @@
 #include "WindowTitle.h"
 #include "platform/x11/Window.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -28,6 +30,12 @@ const Form *lastActiveForm = nullptr;
 // state, and a restore may come in several steps.
 constexpr int settlePollMs = 50;
 constexpr int settleQuietMs = 150;
+// After asking for the size or place back, how long to wait for the answer before looking again,
+// doubled at each request up to the longest wait; and how often to ask before leaving the window
+// as the window manager keeps it.
+constexpr int askAgainAfterMs = 300;
+constexpr int askAgainAtMostAfterMs = 1000;
+constexpr int mostRequests = 60;
 
 } // namespace
 
@@ -104,7 +112,10 @@ void Form::showAsRequested(ShowRequest request)
     });
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
-    x11::setDesktopFileName(windowHandle(), QGuiApplication::desktopFileName());
+    // The window names no desktop entry on X11 (_KDE_NET_WM_DESKTOP_FILE, _GTK_APPLICATION_ID):
+    // KWin would draw the entry's application icon in the title bar instead of the window's
+    // icon. Docks match the window to its entry by WM_CLASS, which the entry's StartupWMClass
+    // names.
     switch (request) {
     case ShowRequest::Maximized:
         showMaximized();
@@ -175,11 +186,22 @@ void Form::geometryChanged()
 
 void Form::settleWhenDone()
 {
-    if (m_sinceChange.elapsed() < settleQuietMs || x11::pointerButtonDown())
+    const int quietMs = m_requests == 0
+        ? settleQuietMs
+        : std::min(askAgainAfterMs << std::min(m_requests - 1, 8), askAgainAtMostAfterMs);
+    if (m_sinceChange.elapsed() < quietMs || x11::pointerButtonDown())
         return;
+    if (m_requests < mostRequests && keepSizeAndPlace()) {
+        // Looked at again once the answer has had its time, and asked again until it holds: a
+        // window manager still resizing drops the request, and some resize in ways this program
+        // cannot see, as KWin's own frame through XWayland holds no button of the X server's.
+        ++m_requests;
+        m_sinceChange.start();
+        return;
+    }
     m_settle.stop();
-    if (!keepSizeAndPlace())
-        emit settled();
+    m_requests = 0;
+    emit settled();
 }
 
 bool Form::keepSizeAndPlace()
@@ -194,7 +216,7 @@ bool Form::keepSizeAndPlace()
         return false;
     }
     const QPoint outer = frameGeometry().topLeft();
-    if (!m_resized && !m_wasMaximized) {
+    if (!m_resized && !m_wasMaximized && m_requests == 0) {
         // Moved at its own size: by the user, by the title bar. That is its place now.
         m_place = outer;
         return false;

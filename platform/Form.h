@@ -63,6 +63,8 @@ private:
     bool m_resized = false;
     bool m_wasMaximized = false;
     bool m_activatedBefore = false;
+    // How often it has asked for the size or place back since the window was last as it stays.
+    int m_requests = 0;
     QTimer m_settle;
     QElapsedTimer m_sinceChange;
 };

@@ -36,6 +36,8 @@ constexpr int settleQuietMs = 150;
 constexpr int askAgainAfterMs = 300;
 constexpr int askAgainAtMostAfterMs = 1000;
 constexpr int mostRequests = 60;
+// At its size, how often it asks for its place alone.
+constexpr int mostPlaceRequests = 3;
 
 } // namespace
 
@@ -209,7 +211,13 @@ bool Form::keepSizeAndPlace()
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized)
         return false;
-    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    // A frame as large as the whole work area is a maximise too, where the window manager does
+    // not say so: weston's, for an X11 window, sets no _NET_WM_STATE. Its size, not its place,
+    // since the new place may be told later than the new size.
+    const QSize workArea = screen()->availableGeometry().size();
+    const QSize frame = frameGeometry().size();
+    if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        || (frame.width() >= workArea.width() && frame.height() >= workArea.height())) {
         // The place before maximising is kept for the restore.
         m_wasMaximized = true;
         m_resized = false;
@@ -232,9 +240,16 @@ bool Form::keepSizeAndPlace()
             resize(m_fixedSize);
     }
     if (outer != m_place) {
-        asked = true;
-        if (!x11::requestFramePosition(windowHandle(), m_place))
-            move(m_place);
+        if (asked || m_requests < mostPlaceRequests) {
+            asked = true;
+            if (!x11::requestFramePosition(windowHandle(), m_place))
+                move(m_place);
+        } else {
+            // At its size, the frame stays where the window manager puts it, which may be beside
+            // the place asked for by a frame it does not announce (weston's shadow): that is the
+            // window's place now.
+            m_place = outer;
+        }
     }
     return asked;
 }

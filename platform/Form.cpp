@@ -211,13 +211,18 @@ bool Form::keepSizeAndPlace()
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized)
         return false;
-    // A frame as large as the whole work area is a maximise too, where the window manager does
-    // not say so: weston's, for an X11 window, sets no _NET_WM_STATE. Its size, not its place,
-    // since the new place may be told later than the new size.
+    // A frame as large as the whole work area is a maximise too, where the window manager has
+    // never said when it maximises: weston's, for an X11 window, sets no _NET_WM_STATE. Its size,
+    // not its place, since the new place may be told later than the new size. A window manager
+    // that says so is taken at its word: restored from a maximised start, the window may still
+    // be as large until the program undoes it.
+    const bool maximizedState = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    m_maximizedStateSeen = m_maximizedStateSeen || maximizedState;
     const QSize workArea = screen()->availableGeometry().size();
     const QSize frame = frameGeometry().size();
-    if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        || (frame.width() >= workArea.width() && frame.height() >= workArea.height())) {
+    if (maximizedState
+        || (!m_maximizedStateSeen && frame.width() >= workArea.width()
+            && frame.height() >= workArea.height())) {
         // The place before maximising is kept for the restore.
         m_wasMaximized = true;
         m_resized = false;

@@ -36,6 +36,9 @@ constexpr int settleQuietMs = 150;
 constexpr int askAgainAfterMs = 300;
 constexpr int askAgainAtMostAfterMs = 1000;
 constexpr int mostRequests = 60;
+// How much of the work area a maximised window's frame and a desktop's panel may take, which a
+// window manager that tells nothing else may leave out of a maximised window.
+constexpr QSize maximizedFrameAllowance(40, 100);
 // At its size, how often it asks for its place alone.
 constexpr int mostPlaceRequests = 3;
 
@@ -211,18 +214,17 @@ bool Form::keepSizeAndPlace()
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized)
         return false;
-    // A frame as large as the whole work area is a maximise too, where the window manager has
-    // never said when it maximises: weston's, for an X11 window, sets no _NET_WM_STATE. Its size,
-    // not its place, since the new place may be told later than the new size. A window manager
-    // that says so is taken at its word: restored from a maximised start, the window may still
-    // be as large until the program undoes it.
+    // A window as large as the whole work area, but for a frame around it, is maximised too,
+    // where the window manager has never said when it maximises: weston's, for an X11 window,
+    // sets no _NET_WM_STATE (nor a work area beside its panel, nor its frame's extents). Its
+    // size, not its place, since the new place may be told later than the new size. A window
+    // manager that says so is taken at its word: restored from a maximised start, the window may
+    // still be as large until the program undoes it.
     const bool maximizedState = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
     m_maximizedStateSeen = m_maximizedStateSeen || maximizedState;
-    const QSize workArea = screen()->availableGeometry().size();
-    const QSize frame = frameGeometry().size();
+    const QSize largest = screen()->availableGeometry().size() - maximizedFrameAllowance;
     if (maximizedState
-        || (!m_maximizedStateSeen && frame.width() >= workArea.width()
-            && frame.height() >= workArea.height())) {
+        || (!m_maximizedStateSeen && width() >= largest.width() && height() >= largest.height())) {
         // The place before maximising is kept for the restore.
         m_wasMaximized = true;
         m_resized = false;

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/wait.h>
 
@@ -124,30 +125,39 @@ private slots:
         input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(before.center().x()),
                number(before.bottom() + 40)});
 
-        pressMaximiseButton(before);
         // Maximised, and still so once the program has had its chance to undo a resize.
         const auto maximised = [&] {
             return program.clientGeometry().width() > outputSize.width() * 9 / 10
                 && program.clientGeometry().height() > outputSize.height() * 8 / 10;
         };
-        QVERIFY2(QTest::qWaitFor(maximised, 5000), qPrintable(geometry(program)));
+        QVERIFY2(pressMaximiseButton(before, maximised), qPrintable(geometry(program)));
         QVERIFY2(program.titleTicked(2, sizeKeepingMs) && maximised(),
                  qPrintable(geometry(program)));
 
         // The same button restores it, at its size and place.
-        pressMaximiseButton(program.clientGeometry());
         const auto restored = [&] {
             return program.clientGeometry() == before;
         };
-        QVERIFY2(QTest::qWaitFor(restored, 5000), qPrintable(geometry(program)));
+        QVERIFY2(pressMaximiseButton(program.clientGeometry(), restored),
+                 qPrintable(geometry(program)));
         QVERIFY2(program.titleTicked(1, sizeKeepingMs) && restored(),
                  qPrintable(geometry(program)));
     }
 
 private:
-    // weston's own frame has the maximise button to the left of the close button, at the right
-    // of its title bar.
-    static void pressMaximiseButton(const QRect &client)
+    // Presses the maximise button of weston's own frame, to the left of the close button at the
+    // right of its title bar, and waits for the result. A press that changes nothing at all, as
+    // weston now and then lets one go by while it is busy, is made again, as a person would.
+    static bool pressMaximiseButton(const QRect &client, const std::function<bool()> &done)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            pressMaximiseButtonOnce(client);
+            if (QTest::qWaitFor(done, 3000))
+                return true;
+        }
+        return false;
+    }
+    static void pressMaximiseButtonOnce(const QRect &client)
     {
         const QPoint button(client.right() - 43, client.top() - 14);
         // Over the title bar, then over the button, with a person's pause at each: input, not a

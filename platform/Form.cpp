@@ -11,9 +11,12 @@
 #include "WindowTitle.h"
 #include "platform/x11/Window.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -28,6 +31,17 @@ const Form *lastActiveForm = nullptr;
 // state, and a restore may come in several steps.
 constexpr int settlePollMs = 50;
 constexpr int settleQuietMs = 150;
+// After asking for the size or place back, how long to wait for the answer before looking again,
+// doubled at each request up to the longest wait; and how often to ask before leaving the window
+// as the window manager keeps it.
+constexpr int askAgainAfterMs = 300;
+constexpr int askAgainAtMostAfterMs = 1000;
+constexpr int mostRequests = 60;
+// How much of the work area a maximised window's frame and a desktop's panel may take, which a
+// window manager that tells nothing else may leave out of a maximised window.
+constexpr QSize maximizedFrameAllowance(40, 100);
+// At its size, how often it asks for its place alone.
+constexpr int mostPlaceRequests = 3;
 
 } // namespace
 
@@ -91,15 +105,26 @@ void Form::scaleToDisplay()
 
 void Form::showAsRequested(ShowRequest request)
 {
-    // The toolkit gives a window with an empty title the application's name when it makes the
-    // native window. The title is emptied again before the window is mapped, so that no one who
-    // can see the window reads that name: the title is empty until it is first written.
+    // The toolkit gives a window with an empty title the application's name. On X11 the title is
+    // emptied again before the window is mapped; where the toolkit writes the title itself, the
+    // name is blank while the window is made and shown. So no one who can see the window reads
+    // that name: the title is empty until it is first written.
     winId();
-    if (platform::windowTitle(*this).isEmpty())
-        x11::setTitle(windowHandle(), {});
+    const QString name = QCoreApplication::applicationName();
+    const bool blankName
+        = platform::windowTitle(*this).isEmpty() && !x11::setTitle(windowHandle(), {});
+    if (blankName)
+        QCoreApplication::setApplicationName(QStringLiteral(" "));
+    const auto restoreName = qScopeGuard([&] {
+        if (blankName)
+            QCoreApplication::setApplicationName(name);
+    });
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
-    x11::setDesktopFileName(windowHandle(), QGuiApplication::desktopFileName());
+    // The window names no desktop entry on X11 (_KDE_NET_WM_DESKTOP_FILE, _GTK_APPLICATION_ID):
+    // KWin would draw the entry's application icon in the title bar instead of the window's
+    // icon. Docks match the window to its entry by WM_CLASS, which the entry's StartupWMClass
+    // names.
     switch (request) {
     case ShowRequest::Maximized:
         showMaximized();
@@ -170,11 +195,22 @@ void Form::geometryChanged()
 
 void Form::settleWhenDone()
 {
-    if (m_sinceChange.elapsed() < settleQuietMs || x11::pointerButtonDown())
+    const int quietMs = m_requests == 0
+        ? settleQuietMs
+        : std::min(askAgainAfterMs << std::min(m_requests - 1, 8), askAgainAtMostAfterMs);
+    if (m_sinceChange.elapsed() < quietMs || x11::pointerButtonDown())
         return;
+    if (m_requests < mostRequests && keepSizeAndPlace()) {
+        // Looked at again once the answer has had its time, and asked again until it holds: a
+        // window manager still resizing drops the request, and some resize in ways this program
+        // cannot see, as KWin's own frame through XWayland holds no button of the X server's.
+        ++m_requests;
+        m_sinceChange.start();
+        return;
+    }
     m_settle.stop();
-    if (!keepSizeAndPlace())
-        emit settled();
+    m_requests = 0;
+    emit settled();
 }
 
 bool Form::keepSizeAndPlace()
@@ -182,14 +218,24 @@ bool Form::keepSizeAndPlace()
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized)
         return false;
-    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    // A window as large as the whole work area, but for a frame around it, is maximised too,
+    // where the window manager has never said when it maximises: weston's, for an X11 window,
+    // sets no _NET_WM_STATE (nor a work area beside its panel, nor its frame's extents). Its
+    // size, not its place, since the new place may be told later than the new size. A window
+    // manager that says so is taken at its word: restored from a maximised start, the window may
+    // still be as large until the program undoes it.
+    const bool maximizedState = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    m_maximizedStateSeen = m_maximizedStateSeen || maximizedState;
+    const QSize largest = screen()->availableGeometry().size() - maximizedFrameAllowance;
+    if (maximizedState
+        || (!m_maximizedStateSeen && width() >= largest.width() && height() >= largest.height())) {
         // The place before maximising is kept for the restore.
         m_wasMaximized = true;
         m_resized = false;
         return false;
     }
     const QPoint outer = frameGeometry().topLeft();
-    if (!m_resized && !m_wasMaximized) {
+    if (!m_resized && !m_wasMaximized && m_requests == 0) {
         // Moved at its own size: by the user, by the title bar. That is its place now.
         m_place = outer;
         return false;
@@ -205,9 +251,16 @@ bool Form::keepSizeAndPlace()
             resize(m_fixedSize);
     }
     if (outer != m_place) {
-        asked = true;
-        if (!x11::requestFramePosition(windowHandle(), m_place))
-            move(m_place);
+        if (asked || m_requests < mostPlaceRequests) {
+            asked = true;
+            if (!x11::requestFramePosition(windowHandle(), m_place))
+                move(m_place);
+        } else {
+            // At its size, the frame stays where the window manager puts it, which may be beside
+            // the place asked for by a frame it does not announce (weston's shadow): that is the
+            // window's place now.
+            m_place = outer;
+        }
     }
     return asked;
 }

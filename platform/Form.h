@@ -63,7 +63,11 @@ private:
     // A size change that was no maximise, waiting to be undone.
     bool m_resized = false;
     bool m_wasMaximized = false;
+    // Whether the window manager has ever said that the window is maximised.
+    bool m_maximizedStateSeen = false;
     bool m_activatedBefore = false;
+    // How often it has asked for the size or place back since the window was last as it stays.
+    int m_requests = 0;
     QTimer m_settle;
     QElapsedTimer m_sinceChange;
 };

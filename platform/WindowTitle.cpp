@@ -22,6 +22,11 @@ void setWindowTitle(QWidget &window, const QString &title)
         if (window.property(titleProperty).isValid())
             window.setProperty(titleProperty, QVariant());
         window.setWindowTitle(title);
+        // Off X11 the toolkit may draw the title bar itself, as on Wayland with client-side
+        // decorations, and it paints a new title only with the window's next content: a pixel of
+        // that is asked for, or the title bar would go on showing the first title.
+        if (window.windowHandle() && window.isVisible())
+            window.update(0, 0, 1, 1);
         return;
     }
     window.setProperty(titleProperty, title);

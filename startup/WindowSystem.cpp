@@ -49,7 +49,7 @@ bool waylandDisplayReachable()
 
 WindowSystem WindowSystem::choose(const CommandLine &commandLine)
 {
-    WindowSystem system{commandLine.platformName, commandLine.display};
+    WindowSystem system{commandLine.platformName, commandLine.display, {}};
     if (system.platformName.isEmpty())
         system.platformName = qgetenv("QT_QPA_PLATFORM");
     if (!system.platformName.isEmpty())
@@ -57,9 +57,13 @@ WindowSystem WindowSystem::choose(const CommandLine &commandLine)
     system.platformName = "xcb";
     // Without WAYLAND_DISPLAY there is nothing to try but X, which is then tried only once.
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && commandLine.display.isEmpty()
-        && (qEnvironmentVariableIsEmpty("DISPLAY") || !platform::x11::displayAnswers({}))
-        && waylandDisplayReachable())
-        system.platformName = "wayland";
+        && (qEnvironmentVariableIsEmpty("DISPLAY") || !platform::x11::displayAnswers({}))) {
+        if (waylandDisplayReachable())
+            system.platformName = "wayland";
+        else
+            system.waylandTried
+                = waylandSocketPath().isEmpty() ? qgetenv("WAYLAND_DISPLAY") : waylandSocketPath();
+    }
     qputenv("QT_QPA_PLATFORM", system.platformName);
     return system;
 }
@@ -81,12 +85,17 @@ QString WindowSystem::problem() const
     if (!isX11())
         return {};
     const QByteArray display = xDisplay.isEmpty() ? qgetenv("DISPLAY") : xDisplay;
+    QString problem;
     if (display.isEmpty())
-        return QStringLiteral("cannot open the display: DISPLAY is not set");
-    if (!platform::x11::displayAnswers(xDisplay))
-        return QStringLiteral("cannot open the display \"%1\"")
-            .arg(QString::fromLocal8Bit(display));
-    return {};
+        problem = QStringLiteral("cannot open the display: DISPLAY is not set");
+    else if (!platform::x11::displayAnswers(xDisplay))
+        problem
+            = QStringLiteral("cannot open the display \"%1\"").arg(QString::fromLocal8Bit(display));
+    // Both were tried, so the one line names both.
+    if (!problem.isEmpty() && !waylandTried.isEmpty())
+        problem += QStringLiteral(", nor the Wayland display \"%1\"")
+                       .arg(QString::fromLocal8Bit(waylandTried));
+    return problem;
 }
 
 } // namespace startup

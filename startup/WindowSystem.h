@@ -14,6 +14,8 @@ struct WindowSystem
     QByteArray platformName;
     // The X display to open when that is X: -display, else empty for the one DISPLAY names.
     QByteArray xDisplay;
+    // The Wayland display tried in the choice, which did not answer; empty where none was.
+    QByteArray waylandTried;
 
     bool isX11() const { return platformName.startsWith("xcb"); }
 

@@ -37,8 +37,10 @@ bool serverGone(int waitMs = 0)
         return false;
     if (watchFd < 0)
         return true;
-    pollfd entry = {watchFd, POLLIN, 0};
-    return ::poll(&entry, 1, waitMs) > 0;
+    // Only the server's hang-up: an event it sends every client (a keymap's MappingNotify, which
+    // XWayland sends while starting) is no loss.
+    pollfd entry = {watchFd, POLLRDHUP, 0};
+    return ::poll(&entry, 1, waitMs) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
 [[noreturn]] void endNow()

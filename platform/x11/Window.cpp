@@ -31,20 +31,6 @@ void setIconName(QWindow *window, const QString &name)
     xcb_flush(c);
 }
 
-void setDesktopFileName(QWindow *window, const QString &name)
-{
-    xcb_connection_t *c = connection();
-    if (!c || !window || name.isEmpty())
-        return;
-    const Atoms &atom = atoms(c);
-    const auto id = xcb_window_t(window->winId());
-    const QByteArray utf8 = name.toUtf8();
-    for (const xcb_atom_t property : {atom.kdeNetWmDesktopFile, atom.gtkApplicationId})
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, atom.utf8String, 8,
-                            uint32_t(utf8.size()), utf8.constData());
-    xcb_flush(c);
-}
-
 namespace {
 
 // The clock's titles fit these without touching the heap; longer ones take it.

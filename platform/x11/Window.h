@@ -14,11 +14,6 @@ namespace platform::x11 {
 // toolkit leaves unset. Does nothing off X11.
 void setIconName(QWindow *window, const QString &name);
 
-// Names the window's desktop entry (the application's desktop file name) in the properties that
-// docks match windows by: _KDE_NET_WM_DESKTOP_FILE and _GTK_APPLICATION_ID, which this toolkit
-// release leaves unset. Does nothing off X11 or without a name.
-void setDesktopFileName(QWindow *window, const QString &name);
-
 // Writes the window's title into both title properties (_NET_WM_NAME and WM_NAME) in one flush, so
 // that the window manager reads them together. A title in Latin-1 goes out without allocating;
 // for any other, WM_NAME takes the compound text that Xlib makes of it. The window must have its

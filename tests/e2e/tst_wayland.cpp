@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -42,8 +43,12 @@ private slots:
             environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
                              {QStringLiteral("WAYLAND_DISPLAY"), {}}}));
         m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+        // Drawn in memory, so that its screenshooter, which the debug protocol offers, shows
+        // what a person would see.
         m_compositor.start(QStringLiteral("weston"),
                            {QStringLiteral("--backend=headless-backend.so"),
+                            QStringLiteral("--use-pixman"), QStringLiteral("--debug"),
+                            QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
                             QStringLiteral("--socket=") + socketName, QStringLiteral("--no-config"),
                             QStringLiteral("--idle-time=0")});
         QVERIFY(m_compositor.waitForStarted());
@@ -102,10 +107,69 @@ private slots:
         QVERIFY2(QTest::qWaitFor(asked, 10000) && program.state() == QProcess::Running,
                  trace.right(2000).constData());
         QVERIFY(!trace.contains("xcb"));
+        // Until the clock first writes it, the title is blank: the toolkit's stand-in, the
+        // application's name, is never seen.
+        static const QRegularExpression anyTitle(
+            QStringLiteral("xdg_toplevel@\\d+\\.set_title\\(\"([^\"]*)\"\\)"));
+        for (auto it = anyTitle.globalMatch(QString::fromUtf8(trace)); it.hasNext();) {
+            const QString title = it.next().captured(1);
+            if (clockTitle.match(QStringLiteral("xdg_toplevel@1.set_title(\"%1\")").arg(title))
+                    .hasMatch())
+                break;
+            QVERIFY2(title.trimmed().isEmpty(), qPrintable(title));
+        }
 
         QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
         QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void titleBarTicksWithClientSideDecorations()
+    {
+        // The toolkit draws the title bar itself here. Maximised, the bar is wide enough for
+        // the whole time, so that it changes every second.
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {QStringLiteral("-maximized")});
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        // The bar is the strip above the navy client, between the icon and the buttons.
+        const auto titleBar = [&](QImage *bar) {
+            const QImage shot = screenshot();
+            QRect navy;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); x += 4)
+                    if (shot.pixel(x, y) == qRgb(0, 0, 128))
+                        navy |= QRect(x, y, 1, 1);
+            if (navy.width() < 400 || navy.top() < titleBarHeight)
+                return false;
+            *bar = shot.copy(navy.left() + 100, navy.top() - titleBarHeight, navy.width() - 200,
+                             titleBarHeight);
+            return true;
+        };
+        // Text: more than the bar's own colour.
+        const auto showsText = [](const QImage &bar) {
+            for (int y = 0; y < bar.height(); ++y)
+                for (int x = 0; x < bar.width(); ++x)
+                    if (bar.pixel(x, y) != bar.pixel(0, 0))
+                        return true;
+            return false;
+        };
+        QImage first;
+        QVERIFY2(QTest::qWaitFor([&] { return titleBar(&first) && showsText(first); }, 10000),
+                 "no title in the title bar");
+        // A second or two later the bar shows another time.
+        QImage later;
+        QVERIFY2(QTest::qWaitFor([&] { return titleBar(&later) && later != first; }, 5000),
+                 "the title bar does not tick");
+        QVERIFY(showsText(later));
+
+        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitCode(), 0);
     }
 
@@ -137,8 +201,9 @@ private slots:
         QVERIFY(program.start());
         QCOMPARE(program.outerTopLeft(), QPoint(425, 250));
         QVERIFY(program.titleMatches(QStringLiteral("^ {15}\\S"), 3000));
-        QCOMPARE(program.property(QStringLiteral("_KDE_NET_WM_DESKTOP_FILE")),
-                 QStringLiteral("\"org.project1.Project1\""));
+        // Docks find its desktop entry by WM_CLASS, which the entry's StartupWMClass names.
+        QCOMPARE(program.property(QStringLiteral("WM_CLASS")),
+                 QStringLiteral("\"Project1\", \"Project1\""));
         QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(), 0);
         // Through a list the toolkit tries the compositor first, and finds none.
@@ -199,6 +264,39 @@ private slots:
         QVERIFY2(lines.first().startsWith(QStringLiteral("Project1: ")), qPrintable(lines.first()));
     }
 
+    void failedChoiceNamesBothDisplays_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("xNamed");
+        QTest::newRow("DISPLAY unset") << QString() << QStringLiteral("DISPLAY is not set");
+        QTest::newRow("DISPLAY of no server")
+            << QStringLiteral(":4711") << QStringLiteral("\":4711\"");
+    }
+    void failedChoiceNamesBothDisplays()
+    {
+        // Neither the X display nor the Wayland display answers: the one line says both.
+        QFETCH(QString, display);
+        QFETCH(QString, xNamed);
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("no-such-compositor"));
+        if (display.isNull())
+            environment.remove(QStringLiteral("DISPLAY"));
+        else
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(program.exitCode(), 1);
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError())
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.first().contains(xNamed), qPrintable(lines.first()));
+        QVERIFY2(lines.first().contains(m_runtime.filePath(QStringLiteral("no-such-compositor"))),
+                 qPrintable(lines.first()));
+    }
+
 private:
     // The session as a Wayland desktop has it, beside the test's own X display.
     QProcessEnvironment waylandEnvironment() const
@@ -207,6 +305,23 @@ private:
                                 {QStringLiteral("WAYLAND_DISPLAY"), socketName},
                                 {QStringLiteral("QT_QPA_PLATFORM"), {}}});
     }
+
+    // What the compositor shows, through its screenshooter.
+    QImage screenshot() const
+    {
+        QTemporaryDir folder;
+        QProcess shooter;
+        shooter.setProcessEnvironment(waylandEnvironment());
+        shooter.setWorkingDirectory(folder.path());
+        shooter.start(QStringLiteral("weston-screenshooter"), {});
+        if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0)
+            return {};
+        const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
+        return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.first()));
+    }
+
+    // The toolkit's own title bar, as tall as it draws it here.
+    static constexpr int titleBarHeight = 24;
 
     QTemporaryDir m_runtime;
     QProcess m_compositor;

@@ -2,12 +2,14 @@
 // The program under each window manager that Debian brings, used as a person uses it there: the
 // place and size, edge drags, maximising and restoring, and the launcher's show requests. One
 // window manager a run, named by PROJECT1_WINDOW_MANAGER (openbox when unset).
-#include "xsession/Processes.h"
+#include "tests/support/DesktopEntry.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -31,12 +33,15 @@ struct WindowManager
     bool bordersMove = false;
     // Draws an outline while resizing and changes the window only at the release.
     bool outlineResize = false;
+    // Draws the icon of the desktop entry that a window names, where it names one, at the left
+    // of its title bar instead of the window's own icon.
+    bool entryIconInTitleBar = false;
 };
 
 // The window managers from Debian the program is tested under, each one CTest entry.
 const WindowManager windowManagers[] = {
-    {"openbox"}, {"xfwm4"},  {"fluxbox", true, true}, {"icewm"}, {"marco"}, {"metacity"},
-    {"kwin"},    {"mutter"},
+    {"openbox"}, {"xfwm4"},    {"fluxbox", true, true},      {"icewm"},
+    {"marco"},   {"metacity"}, {"kwin", false, false, true}, {"mutter"},
 };
 
 WindowManager windowManager()
@@ -94,6 +99,23 @@ private slots:
         if (!allowed.isEmpty())
             QVERIFY2(allowed.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ")),
                      qPrintable(allowed));
+    }
+
+    void titleBarShowsTheSmiley()
+    {
+        if (!m_wm.entryIconInTitleBar)
+            QSKIP("draws no desktop entry's icon in the title bar");
+        // With the desktop entry installed, as for a user who installed the program: the title
+        // bar still shows the window's icon, not the entry's application icon.
+        QVERIFY(startProgram());
+        const QRect client = m_program->clientGeometry();
+        const int bar = m_program->frameExtents().top();
+        QVERIFY(bar > 0);
+        const QRect iconArea(client.left(), client.top() - bar, bar + 8, bar);
+        QString counts;
+        QVERIFY2(QTest::qWaitFor([&] { return showsSmiley(grabScreen().copy(iconArea), &counts); },
+                                 5000),
+                 qPrintable(counts));
     }
 
     void edgeDragsKeepSizeAndPlace_data()
@@ -276,6 +298,11 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The program's desktop entry is installed where the desktops look for it.
+    QTemporaryDir dataHome;
+    if (!testsupport::installDesktopEntry(dataHome.path()))
+        qFatal("the desktop entry could not be installed");
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     testsupport::XSession::Options options;
     options.windowManager = QString::fromLatin1(windowManager().name);
     testsupport::XSession session(options);

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+// weston's desktop, through XWayland: weston runs nested on the test's own X server, whose
+// pointer is weston's input, and the program runs on weston's XWayland display. weston frames X11
+// windows itself and says less about it than X window managers do: its maximise button sets no
+// _NET_WM_STATE, yet it maximises the window, and it restores it.
+#include "tests/support/Program.h"
+#include "xsession/Processes.h"
+#include "xsession/XSession.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/wait.h>
+
+using namespace testsupport;
+
+namespace {
+
+// The test's own X server, which shows weston's output at its top left and takes the test's
+// input. It is larger than the output, so that the pointer can come into the output from outside,
+// as weston takes the pointer only from its entry on.
+QString hostDisplay;
+const QSize hostSize(1400, 1100);
+const QSize outputSize(1280, 1024);
+const QSize designSize(204, 188);
+// How long a person rests the pointer before pressing.
+constexpr int hoverMs = 200;
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+// The pointer of the test's own X server, which weston takes as its input.
+void input(const QStringList &arguments)
+{
+    run(QStringList{QStringLiteral("env"), QStringLiteral("DISPLAY=") + hostDisplay,
+                    QStringLiteral("xdotool")}
+        + arguments);
+}
+
+} // namespace
+
+class TestWestonXWayland : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_runtime.isValid());
+        QVERIFY(QFile::setPermissions(m_runtime.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner));
+        const QString log = m_runtime.filePath(QStringLiteral("weston.log"));
+        m_compositor.setProcessEnvironment(
+            environmentWith({{QStringLiteral("DISPLAY"), hostDisplay},
+                             {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                             {QStringLiteral("WAYLAND_DISPLAY"), {}}}));
+        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+        m_compositor.start(QStringLiteral("weston"),
+                           {QStringLiteral("--backend=x11-backend.so"),
+                            QStringLiteral("--xwayland"),
+                            QStringLiteral("--socket=project1-weston"),
+                            QStringLiteral("--no-config"), QStringLiteral("--idle-time=0"),
+                            QStringLiteral("--width=") + number(outputSize.width()),
+                            QStringLiteral("--height=") + number(outputSize.height()),
+                            QStringLiteral("--log=") + log});
+        QVERIFY(m_compositor.waitForStarted());
+        // weston names its XWayland display in its log.
+        static const QRegularExpression listening(
+            QStringLiteral("xserver listening on display (:\\d+)"));
+        QString xwayland;
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] {
+                    QFile file(log);
+                    if (file.open(QIODevice::ReadOnly))
+                        xwayland
+                            = listening.match(QString::fromLocal8Bit(file.readAll())).captured(1);
+                    return !xwayland.isEmpty() || m_compositor.state() != QProcess::Running;
+                },
+                20000)
+                && m_compositor.state() == QProcess::Running,
+            m_compositor.readAll().right(2000).constData());
+        // The program and the tools that read it use XWayland. weston starts it at the first
+        // client, and its window manager names itself on the root window once it is ready.
+        qputenv("DISPLAY", xwayland.toLatin1());
+        QVERIFY2(QTest::qWaitFor(
+                     [] {
+                         return run({QStringLiteral("xprop"), QStringLiteral("-root"),
+                                     QStringLiteral("_NET_SUPPORTED")})
+                             .contains(QStringLiteral("_NET_WM_STATE"));
+                     },
+                     20000),
+                 "weston's XWayland did not start");
+    }
+
+    void cleanupTestCase()
+    {
+        m_compositor.terminate();
+        if (!m_compositor.waitForFinished(5000))
+            m_compositor.kill();
+    }
+
+    void maximiseButtonMaximisesAndRestores()
+    {
+        Program program;
+        QVERIFY2(program.start(), qPrintable(program.standardError()));
+        QVERIFY(QTest::qWaitFor([&] {
+            return !program.title().trimmed().isEmpty()
+                && program.clientGeometry().size() == designSize;
+        }));
+        const QRect before = program.clientGeometry();
+        // The pointer comes into weston's output from outside it.
+        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
+               number(hostSize.height() - 10)});
+        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(before.center().x()),
+               number(before.bottom() + 40)});
+
+        // Maximised, and still so once the program has had its chance to undo a resize.
+        const auto maximised = [&] {
+            return program.clientGeometry().width() > outputSize.width() * 9 / 10
+                && program.clientGeometry().height() > outputSize.height() * 8 / 10;
+        };
+        QVERIFY2(pressMaximiseButton(before, maximised), qPrintable(geometry(program)));
+        QVERIFY2(program.titleTicked(2, sizeKeepingMs) && maximised(),
+                 qPrintable(geometry(program)));
+
+        // The same button restores it, at its size and place.
+        const auto restored = [&] {
+            return program.clientGeometry() == before;
+        };
+        QVERIFY2(pressMaximiseButton(program.clientGeometry(), restored),
+                 qPrintable(geometry(program)));
+        QVERIFY2(program.titleTicked(1, sizeKeepingMs) && restored(),
+                 qPrintable(geometry(program)));
+    }
+
+private:
+    // Presses the maximise button of weston's own frame, to the left of the close button at the
+    // right of its title bar, and waits for the result. A press that changes nothing at all, as
+    // weston now and then lets one go by while it is busy, is made again, as a person would.
+    static bool pressMaximiseButton(const QRect &client, const std::function<bool()> &done)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            pressMaximiseButtonOnce(client);
+            if (QTest::qWaitFor(done, 3000))
+                return true;
+        }
+        return false;
+    }
+    static void pressMaximiseButtonOnce(const QRect &client)
+    {
+        const QPoint button(client.right() - 43, client.top() - 14);
+        // Over the title bar, then over the button, with a person's pause at each: input, not a
+        // wait for a result.
+        for (const QPoint &at : {QPoint(client.center().x(), button.y()), button}) {
+            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(at.x()),
+                   number(at.y())});
+            QTest::qWait(hoverMs);
+        }
+        input({QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    static QString geometry(const Program &program)
+    {
+        const QRect client = program.clientGeometry();
+        return QStringLiteral("client %1 x %2 at %3,%4")
+            .arg(client.width())
+            .arg(client.height())
+            .arg(client.x())
+            .arg(client.y());
+    }
+
+    QTemporaryDir m_runtime;
+    QProcess m_compositor;
+};
+
+int main(int argc, char **argv)
+{
+    const pid_t server = testsupport::XSession::startServer(
+        {QStringLiteral("-screen"), QStringLiteral("0"),
+         QStringLiteral("%1x%2x24").arg(hostSize.width()).arg(hostSize.height())},
+        &hostDisplay);
+    if (server < 0)
+        qFatal("Xvfb did not start");
+    qputenv("DISPLAY", hostDisplay.toLatin1());
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        TestWestonXWayland test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    return status;
+}
+
+#include "tst_westonxwayland.moc"

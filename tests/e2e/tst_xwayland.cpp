@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+// KDE Plasma's Wayland session, through XWayland: KWin (kwin_wayland) runs nested on the test's
+// own X server, whose pointer is KWin's input, and the program runs on KWin's XWayland display as
+// it does in that session. Edge drags of KWin's own frame, slow and quick, leave the size, and
+// with the desktop entry installed KWin's title bar shows the smiley.
+#include "tests/support/DesktopEntry.h"
+#include "tests/support/Program.h"
+#include "tests/support/Screen.h"
+#include "xsession/Processes.h"
+#include "xsession/XSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/wait.h>
+
+using namespace testsupport;
+
+namespace {
+
+// The test's own X server, which shows KWin's output and takes the test's input.
+QString hostDisplay;
+
+const QPoint designPlace(425, 250);
+const QSize designSize(204, 188);
+const QSize screenSize(1280, 1024);
+// How long a person rests the pointer before pressing to drag.
+constexpr int hoverMs = 200;
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+class TestXWayland : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_runtime.isValid() && m_home.isValid());
+        QVERIFY(QFile::setPermissions(m_runtime.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner));
+        const QString dataHome = m_home.filePath(QStringLiteral(".local/share"));
+        QVERIFY(installDesktopEntry(dataHome));
+        // kwin_wayland carries a file capability (to raise its limit of open files) that a
+        // container may not grant, and then it cannot be started at all; a copy carries none.
+        const QString installed = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
+        QVERIFY2(!installed.isEmpty(), "kwin_wayland is not installed");
+        const QString kwin = m_runtime.filePath(QStringLiteral("kwin_wayland"));
+        QVERIFY(QFile::copy(installed, kwin));
+
+        // KWin starts the command given once its XWayland runs, with DISPLAY naming it.
+        const QString displayFile = m_runtime.filePath(QStringLiteral("xwayland-display"));
+        m_compositor.setProcessEnvironment(
+            environmentWith({{QStringLiteral("DISPLAY"), hostDisplay},
+                             {QStringLiteral("HOME"), m_home.path()},
+                             {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                             {QStringLiteral("XDG_DATA_HOME"), dataHome},
+                             {QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(".config")},
+                             {QStringLiteral("WAYLAND_DISPLAY"), {}},
+                             {QStringLiteral("QT_QPA_PLATFORM"), {}}}));
+        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+        m_compositor.start(kwin,
+                           {QStringLiteral("--x11-display"), hostDisplay,
+                            QStringLiteral("--xwayland"), QStringLiteral("--no-lockscreen"),
+                            QStringLiteral("--socket"), QStringLiteral("project1-kwin"),
+                            QStringLiteral("--width"), number(screenSize.width()),
+                            QStringLiteral("--height"), number(screenSize.height()),
+                            QStringLiteral("sh -c 'echo \"$DISPLAY\" > %1'").arg(displayFile)});
+        QVERIFY(m_compositor.waitForStarted());
+        QFile file(displayFile);
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return (file.open(QIODevice::ReadOnly) && file.readAll().endsWith('\n'))
+                             || m_compositor.state() != QProcess::Running;
+                     },
+                     30000)
+                     && m_compositor.state() == QProcess::Running,
+                 m_compositor.readAll().right(2000).constData());
+        file.seek(0);
+        const QByteArray xwayland = file.readAll().trimmed();
+        // The program and the tools that read it use XWayland; the test's input and its
+        // screenshots go to its own X server, the toolkit's display here.
+        qputenv("DISPLAY", xwayland);
+        qInfo("XWayland display: %s", xwayland.constData());
+    }
+
+    void cleanupTestCase()
+    {
+        m_compositor.terminate();
+        if (!m_compositor.waitForFinished(5000))
+            m_compositor.kill();
+    }
+
+    void cleanup() { m_program.reset(); }
+
+    void placedAndSizedAsDesigned()
+    {
+        QVERIFY(startProgram());
+        QCOMPARE(m_program->clientGeometry().size(), designSize);
+    }
+
+    void edgeDragsKeepSize_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("holdMs");
+        // Held still before the release: long enough for the program to look while KWin still
+        // resizes, which it cannot tell from here.
+        QTest::newRow("right edge, held") << "right" << 800;
+        QTest::newRow("right edge, a flick") << "right" << 0;
+        QTest::newRow("bottom edge, held") << "bottom" << 800;
+        QTest::newRow("bottom-right corner, held") << "corner" << 800;
+    }
+    void edgeDragsKeepSize()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, holdMs);
+        QVERIFY(startProgram());
+        const QRect client = m_program->clientGeometry();
+        // KWin's Breeze frame has only a title bar; it resizes a few pixels beyond the client.
+        QPoint from, by;
+        if (where == u"right") {
+            from = QPoint(client.right() + 3, client.center().y());
+            by = QPoint(60, 0);
+        } else if (where == u"bottom") {
+            from = QPoint(client.center().x(), client.bottom() + 3);
+            by = QPoint(0, 60);
+        } else {
+            from = client.bottomRight() + QPoint(3, 3);
+            by = QPoint(60, 60);
+        }
+        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
+               number(from.y())});
+        // A person's pause before pressing and while holding: input, not a wait for a result.
+        QTest::qWait(hoverMs);
+        input({QStringLiteral("mousedown"), QStringLiteral("1")});
+        const int steps = 6;
+        for (int step = 1; step <= steps; ++step) {
+            const QPoint to = from + by * step / steps;
+            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(to.x()),
+                   number(to.y())});
+        }
+        if (holdMs > 0) {
+            QVERIFY2(QTest::qWaitFor(
+                         [&] { return m_program->clientGeometry().size() != designSize; }, 3000),
+                     "the drag resized nothing");
+            QTest::qWait(holdMs);
+        }
+        input({QStringLiteral("mouseup"), QStringLiteral("1")});
+        // Back at its size and place, and staying so once the program has had its chance.
+        const auto inPlace = [&] {
+            return m_program->clientGeometry().size() == designSize
+                && m_program->outerTopLeft() == designPlace;
+        };
+        const bool restored = QTest::qWaitFor(inPlace, 5000)
+            && m_program->titleTicked(1, sizeKeepingMs) && inPlace();
+        const QRect now = m_program->clientGeometry();
+        QVERIFY2(restored,
+                 qPrintable(QStringLiteral("%1 x %2 at %3,%4")
+                                .arg(now.width())
+                                .arg(now.height())
+                                .arg(m_program->outerTopLeft().x())
+                                .arg(m_program->outerTopLeft().y())));
+    }
+
+    void smileyInKWinsTitleBar()
+    {
+        QVERIFY(startProgram());
+        const QRect client = m_program->clientGeometry();
+        const int bar = m_program->frameExtents().top();
+        QVERIFY(bar > 0);
+        // The icon sits at the left of the title bar.
+        const QRect iconArea(client.left(), client.top() - bar, bar + 8, bar);
+        QString counts;
+        QVERIFY2(QTest::qWaitFor([&] { return showsSmiley(grabScreen().copy(iconArea), &counts); },
+                                 5000),
+                 qPrintable(counts));
+    }
+
+private:
+    bool startProgram()
+    {
+        m_program = std::make_unique<Program>();
+        if (!m_program->start())
+            return false;
+        return QTest::qWaitFor([&] { return !m_program->title().trimmed().isEmpty(); })
+            && QTest::qWaitFor([&] {
+                   return m_program->outerTopLeft() == designPlace
+                       && m_program->clientGeometry().size() == designSize;
+               });
+    }
+
+    // The pointer of the test's own X server, which KWin takes as its input.
+    static void input(const QStringList &arguments)
+    {
+        run(QStringList{QStringLiteral("env"), QStringLiteral("DISPLAY=") + hostDisplay,
+                        QStringLiteral("xdotool")}
+            + arguments);
+    }
+
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_home;
+    QProcess m_compositor;
+    std::unique_ptr<Program> m_program;
+};
+
+int main(int argc, char **argv)
+{
+    // A bare X server: KWin's output is its only window, at its top left.
+    const pid_t server = testsupport::XSession::startServer(
+        {QStringLiteral("-screen"), QStringLiteral("0"),
+         QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height())},
+        &hostDisplay);
+    if (server < 0)
+        qFatal("Xvfb did not start");
+    qputenv("DISPLAY", hostDisplay.toLatin1());
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        TestXWayland test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    return status;
+}
+
+#include "tst_xwayland.moc"

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "DesktopEntry.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+
+namespace testsupport {
+
+bool installDesktopEntry(const QString &dataHome)
+{
+    const QDir home(dataHome);
+    const QString entry = QStringLiteral("applications/org.project1.Project1.desktop");
+    const QString icon = QStringLiteral("icons/hicolor/48x48/apps/Project1.png");
+    return home.mkpath(QStringLiteral("applications"))
+        && home.mkpath(QStringLiteral("icons/hicolor/48x48/apps"))
+        && QFile::copy(QStringLiteral(ASSETS_DIR "/org.project1.Project1.desktop"),
+                       home.filePath(entry))
+        && QFile::copy(QStringLiteral(ASSETS_DIR "/Project1-48.png"), home.filePath(icon));
+}
+
+bool showsSmiley(const QImage &area, QString *counts)
+{
+    int yellow = 0, black = 0, red = 0, blue = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QColor c = area.pixelColor(x, y);
+            yellow += c.red() > 200 && c.green() > 200 && c.blue() < 80;
+            black += c.red() < 40 && c.green() < 40 && c.blue() < 40;
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            blue += c.blue() > 100 && c.red() < 80 && c.green() < 80;
+        }
+    *counts = QStringLiteral("%1 yellow, %2 black, %3 red and %4 blue pixels")
+                  .arg(yellow)
+                  .arg(black)
+                  .arg(red)
+                  .arg(blue);
+    return yellow > 40 && black > 10 && red > 0 && blue == 0;
+}
+
+} // namespace testsupport

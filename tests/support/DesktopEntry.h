@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace testsupport {
+
+// Installs the program's desktop entry and its application icon (in the hicolor theme) into the
+// data folder given, as an installation puts them where desktops look (XDG_DATA_HOME); false when
+// a file could not be written.
+bool installDesktopEntry(const QString &dataHome);
+
+// Whether the area, a title bar's icon and what lies around it, shows the smiley, the window's
+// icon, rather than the application icon of the desktop entry: the smiley's yellow face with its
+// black outline and red tongue, and none of the navy top of the application icon's calendar. What
+// was counted goes to counts.
+bool showsSmiley(const QImage &area, QString *counts);
+
+} // namespace testsupport

@@ -12,6 +12,7 @@
 #include "platform/x11/Window.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>

@@ -58,8 +58,8 @@ void Form::scaleToDisplay()
 {
     const QFont designFont = font();
     const int p = scaling::cappedDensity(
-        qRound(screen()->logicalDotsPerInchY()), m_designClientSize, screen()->size(),
-        [&designFont](int density) {
+        qRound(screen()->logicalDotsPerInchY()), charHeight(designFont), m_designClientSize,
+        screen()->size(), [&designFont](int density) {
             return textHeight(fontOfHeight(
                 designFont.family(), scaling::windowFontHeight(charHeight(designFont), density)));
         });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Startup.h"
 
+#include "ResourceLimits.h"
 #include "ToolkitMessages.h"
 #include "WindowSystem.h"
 #include "platform/ApplicationTitle.h"
@@ -42,6 +43,8 @@ void prepareEnvironment()
 
 QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
 {
+    if (const QString problem = resourceShortage(); !problem.isEmpty())
+        return problem;
     prepareEnvironment();
     const WindowSystem system = WindowSystem::choose(commandLine);
     if (const QString problem = system.problem(); !problem.isEmpty())
@@ -55,6 +58,12 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
         !problem.isEmpty())
         return problem;
     platform::x11::surviveLostSessionManager();
+    platform::setAsideMissingSessionBus(system.xDisplay);
+    // Without a runtime folder the toolkit makes one in the temporary folder and leaves it
+    // behind. On X11 nothing the program does needs either, and it starts nothing that would: a
+    // temporary folder that can never be made keeps the toolkit from making anything there.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("TMPDIR", "/proc");
     return {};
 }
 

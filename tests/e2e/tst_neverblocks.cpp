@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Sources of regional settings that would block a reader for ever: a bus that accepts and never
-// answers, a locale file that turns into a named pipe, a configuration folder that cannot be
-// found. The window comes, the clock ticks, and SIGTERM ends the program as always.
+// Attacks from outside that would block the program for ever or leave something behind: sources of
+// regional settings that never answer (a bus that accepts and is silent, a locale file that turns
+// into a named pipe, a configuration folder that cannot be found), limits on its resources,
+// closed standard streams, no session bus. The window comes and the clock ticks, or the program
+// ends with one line naming the cause and status 1; SIGTERM ends it with 0; and the display
+// answers other clients throughout.
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +53,21 @@ bool ticks(const Program &program)
 QString userLocaleConf()
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
+}
+
+// Whether another client still gets its answers from the X server: no server grab is left held.
+bool displayAnswers()
+{
+    return runForStatus({QStringLiteral("xprop"), QStringLiteral("-root"),
+                         QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                        nullptr, 3000)
+        == 0;
+}
+
+// What a standard descriptor of the running program leads to.
+QString descriptorTarget(qint64 pid, int fd)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd));
 }
 
 } // namespace
@@ -119,6 +140,131 @@ private slots:
         QVERIFY2(started, "no window");
         QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
         QVERIFY(ticks(program));
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+    }
+
+    void limitsAndClosedStreams_data()
+    {
+        QTest::addColumn<QString>("setup"); // shell commands before the program starts
+        QTest::addColumn<int>("processes"); // a limit of processes, for an unprivileged user
+        QTest::addColumn<QString>("cause"); // what the one line names; empty where it runs
+        // Too few for the toolkit's pipes and its X connection, which then waits for an answer
+        // about shared memory that never comes.
+        QTest::newRow("ulimit -n 4") << "ulimit -n 4" << 0 << "ulimit -n 4";
+        QTest::newRow("ulimit -n 8") << "ulimit -n 8" << 0 << "ulimit -n 8";
+        QTest::newRow("ulimit -n 11") << "ulimit -n 11" << 0 << "ulimit -n 11";
+        QTest::newRow("ulimit -n 12") << "ulimit -n 12" << 0 << "ulimit -n 12";
+        // No room for the stack of the toolkit's D-Bus thread, for which it then waits for ever.
+        QTest::newRow("ulimit -v 96 MB") << "ulimit -v 98304" << 0 << "ulimit -v 98304";
+        QTest::newRow("ulimit -v 100 MB") << "ulimit -v 102400" << 0 << "ulimit -v 102400";
+        QTest::newRow("ulimit -u 1") << "" << 1 << "ulimit -u 1";
+        QTest::newRow("ulimit -u 2") << "" << 2 << "ulimit -u 2";
+        // The descriptors the program opens first would take their numbers, and what it prints
+        // would go into them.
+        QTest::newRow("standard streams closed") << "exec 0<&- 1>&- 2>&-" << 0 << "";
+        QTest::newRow("standard output closed") << "exec 1>&-" << 0 << "";
+        QTest::newRow("standard error closed") << "exec 2>&-" << 0 << "";
+    }
+    void limitsAndClosedStreams()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, processes);
+        QFETCH(QString, cause);
+        QList<int> closed;
+        for (int fd = 0; fd <= 2; ++fd) {
+            if (setup.contains(QStringLiteral("%1%2&-").arg(fd).arg(QChar(fd == 0 ? u'<' : u'>'))))
+                closed.append(fd);
+        }
+        QStringList command
+            = {QStringLiteral("-c"), setup + QStringLiteral("\nexec \"$@\""), QStringLiteral("sh")};
+        if (processes > 0) {
+            // The limit binds no one who may pass it, root included: the program runs as nobody.
+            if (::geteuid() == 0)
+                command << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
+                        << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
+            command << QStringLiteral("prlimit") << QStringLiteral("--nproc=%1").arg(processes)
+                    << QStringLiteral("--");
+        }
+        command << Program::path();
+        Program program(command, cEnvironment());
+        program.setProgram(QStringLiteral("sh"));
+        program.setWorkingDirectory(QStringLiteral("/"));
+        const bool started = program.start();
+        QVERIFY2(displayAnswers(), "the display is frozen");
+        if (cause.isEmpty()) {
+            QVERIFY2(started, qPrintable(program.standardError()));
+            QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
+            QVERIFY(ticks(program));
+            for (const int fd : closed)
+                QCOMPARE(descriptorTarget(program.pid(), fd), QStringLiteral("/dev/null"));
+            QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+            QCOMPARE(program.waitForExit(3000), 0);
+            return;
+        }
+        QVERIFY2(!started, "the window came");
+        QCOMPARE(program.waitForExit(5000), 1);
+        const QString said = program.standardError().trimmed();
+        QVERIFY2(!said.contains(u'\n') && said.contains(cause), qPrintable(said));
+    }
+
+    void leavesNoBusNorFolderBehind()
+    {
+        // libdbus's own way to a session bus where none is named: it starts one.
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty(),
+                 "dbus-launch (Debian dbus-x11) is not installed");
+        QTemporaryDir home;
+        QTemporaryDir temporary;
+        QProcessEnvironment environment = cEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        Program program({}, environment);
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(cTime, 3000));
+        QVERIFY(ticks(program));
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+        // A bus started for it would have left its address here, and the toolkit its runtime
+        // folder in the temporary one.
+        QVERIFY2(!QFileInfo::exists(home.filePath(QStringLiteral(".dbus"))),
+                 "a session bus was started");
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void findsTheAccessibilityBusOnTheRootWindow()
+    {
+        // Where a desktop publishes its accessibility bus for programs without a session bus.
+        PrivateBus accessibility;
+        QVERIFY2(accessibility.isRunning(), "dbus-daemon (Debian dbus) did not start");
+        QCOMPARE(runForStatus({QStringLiteral("xprop"), QStringLiteral("-root"),
+                               QStringLiteral("-f"), QStringLiteral("AT_SPI_BUS"),
+                               QStringLiteral("8s"), QStringLiteral("-set"),
+                               QStringLiteral("AT_SPI_BUS"), accessibility.address()}),
+                 0);
+        QProcessEnvironment environment = cEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        Program program({}, environment);
+        const bool started = program.start();
+        QDBusConnection bus = QDBusConnection::connectToBus(accessibility.address(),
+                                                            QStringLiteral("accessibility"));
+        const auto programConnected = [&] {
+            const QStringList names = bus.interface()->registeredServiceNames().value();
+            for (const QString &name : names) {
+                if (bus.interface()->servicePid(name).value() == uint(program.pid()))
+                    return true;
+            }
+            return false;
+        };
+        const bool connected = started && QTest::qWaitFor(programConnected, 5000);
+        QDBusConnection::disconnectFromBus(QStringLiteral("accessibility"));
+        runForStatus({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("-remove"),
+                      QStringLiteral("AT_SPI_BUS")});
+        QVERIFY(started);
+        QVERIFY2(connected, "the program is not on the accessibility bus");
         QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);
     }

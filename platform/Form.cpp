@@ -96,6 +96,10 @@ void Form::showAsRequested(ShowRequest request)
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
     x11::setDesktopFileName(windowHandle(), QGuiApplication::desktopFileName());
+    x11::watchReparenting(windowHandle(), this, [this] {
+        m_reframed = true;
+        geometryChanged();
+    });
     switch (request) {
     case ShowRequest::Maximized:
         showMaximized();
@@ -185,13 +189,14 @@ bool Form::keepSizeAndPlace()
         return false;
     }
     const QPoint outer = frameGeometry().topLeft();
-    if (!m_resized && !m_wasMaximized) {
+    if (!m_resized && !m_wasMaximized && !m_reframed) {
         // Moved at its own size: by the user, by the title bar. That is its place now.
         m_place = outer;
         return false;
     }
     m_resized = false;
     m_wasMaximized = false;
+    m_reframed = false;
     // Size and place go in separate requests, so that the size alone never moves the window; the
     // place is asked for only where the size change or the restore took the window from it.
     bool asked = false;

@@ -62,6 +62,9 @@ private:
     // A size change that was no maximise, waiting to be undone.
     bool m_resized = false;
     bool m_wasMaximized = false;
+    // Framed anew, by a window manager that took over, or handed back to the root window when
+    // the window manager went: the place that follows is none of the user's doing.
+    bool m_reframed = false;
     bool m_activatedBefore = false;
     QTimer m_settle;
     QElapsedTimer m_sinceChange;

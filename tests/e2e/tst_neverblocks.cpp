@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +271,49 @@ private slots:
         QCOMPARE(program.waitForExit(3000), 0);
     }
 
+    void windowManagerRestarted_data()
+    {
+        QTest::addColumn<bool>("crash");
+        QTest::newRow("openbox --replace") << false;
+        QTest::newRow("openbox killed and started again") << true;
+    }
+    void windowManagerRestarted()
+    {
+        QFETCH(bool, crash);
+        Program program({}, cEnvironment());
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(cTime, 3000));
+        const QPoint place = program.outerTopLeft();
+        const auto framed = [&] {
+            return parentOf(program.window()) != rootWindow();
+        };
+        // First an openbox of the test's own takes over from the session's, so that the test can
+        // see each one end.
+        startWindowManager(true);
+        QVERIFY(QTest::qWaitFor([&] { return !sessionWindowManagerRuns() && framed(); }, 5000));
+        for (int round = 0; round < 3; ++round) {
+            std::unique_ptr<QProcess> before = std::move(m_windowManager);
+            if (crash) {
+                // Its frame goes with it: the server hands the window back to the root.
+                before->kill();
+                QVERIFY(before->waitForFinished(3000));
+                QVERIFY(QTest::qWaitFor([&] { return !framed(); }, 3000));
+                startWindowManager(false);
+            } else {
+                // The one before lets the window go as it ends, the new one takes it.
+                startWindowManager(true);
+                QVERIFY(before->waitForFinished(5000));
+            }
+            QVERIFY(QTest::qWaitFor(framed, 5000));
+            // Once it has had its chance to move the window back, the window is where it was.
+            QVERIFY(program.titleTicked(1, sizeKeepingMs));
+            QCOMPARE(program.outerTopLeft(), place);
+        }
+        QVERIFY2(displayAnswers(), "the display is frozen");
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+    }
+
     void localeFileSwappedForANamedPipe()
     {
         // The file changes places with a named pipe over and over, as fast as it can, so that any
@@ -303,6 +348,58 @@ private slots:
         QFile::remove(userLocaleConf());
         QFile::remove(pipe);
     }
+
+private:
+    // A window's parent, as xwininfo names it: a frame, or the root window.
+    static QString parentOf(const QString &window)
+    {
+        static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+        return parent
+            .match(run({QStringLiteral("xwininfo"), QStringLiteral("-children"),
+                        QStringLiteral("-id"), window}))
+            .captured(1);
+    }
+    // Whether the session's own window manager, a child of this process as the test's own is,
+    // still runs.
+    bool sessionWindowManagerRuns() const
+    {
+        const qint64 own = m_windowManager ? m_windowManager->processId() : 0;
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (pid.toLongLong() == own || !file.open(QIODevice::ReadOnly))
+                continue;
+            // pid (name) state parent ...
+            const QByteArray stat = file.readAll();
+            const QList<QByteArray> after = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (stat.contains("(openbox)") && after.size() > 1 && after[0] != "Z"
+                && after[1].toLongLong() == QCoreApplication::applicationPid())
+                return true;
+        }
+        return false;
+    }
+    static QString rootWindow()
+    {
+        static const QRegularExpression root(QStringLiteral("Window id: (0x[0-9a-f]+)"));
+        return root.match(run({QStringLiteral("xwininfo"), QStringLiteral("-root")})).captured(1);
+    }
+    // An openbox of the test's own, which the tests after this one keep; it takes over from the
+    // one that runs where asked.
+    void startWindowManager(bool replace)
+    {
+        m_windowManager = std::make_unique<QProcess>();
+        m_windowManager->setProcessEnvironment(
+            environmentWith({{QStringLiteral("HOME"), m_windowManagerHome.path()}}));
+        m_windowManager->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_windowManager->setStandardErrorFile(QProcess::nullDevice());
+        QStringList arguments = {QStringLiteral("--sm-disable")};
+        if (replace)
+            arguments << QStringLiteral("--replace");
+        m_windowManager->start(QStringLiteral("openbox"), arguments);
+        QVERIFY2(m_windowManager->waitForStarted(5000), "openbox did not start");
+    }
+
+    QTemporaryDir m_windowManagerHome;
+    std::unique_ptr<QProcess> m_windowManager;
 };
 
 XSESSION_TEST_MAIN(TestNeverBlocks, 96)

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <memory>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -79,6 +80,14 @@ class TestNeverBlocks : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Descriptors handed down to the test by whoever started it would reach the program too
+        // and count against its limit: under the smallest, not even the loader could open its
+        // libraries.
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    }
+
     void windowComesAndTicks_data()
     {
         QTest::addColumn<QString>("attack");

@@ -21,8 +21,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <memory>
@@ -321,6 +325,45 @@ private slots:
         QVERIFY2(displayAnswers(), "the display is frozen");
         QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);
+    }
+
+    void clientMessageFlood()
+    {
+        Program program({}, cEnvironment());
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(cTime, 3000));
+        // Any client may send the window messages of a type the toolkit does not know, as many
+        // as it likes.
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(c));
+        constexpr char name[] = "PROJECT1_TEST_UNKNOWN_MESSAGE";
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        QVERIFY(atom);
+        const auto window = xcb_window_t(program.window().toULong());
+        constexpr int messages = 5000;
+        for (int i = 0; i < messages; ++i) {
+            xcb_client_message_event_t event = {};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = window;
+            event.type = atom->atom;
+            event.data.data32[0] = uint32_t(i);
+            xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(&event));
+        }
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        std::free(atom);
+        xcb_disconnect(c);
+        QVERIFY(program.titleTicked(1));
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+        // The first, and the count as the program ends.
+        const QStringList said = program.standardError()
+                                     .split(u'\n', Qt::SkipEmptyParts)
+                                     .filter(QStringLiteral("client message"));
+        QVERIFY2(!said.isEmpty() && said.size() <= 2, qPrintable(said.mid(0, 3).join(u'\n')));
+        QVERIFY2(said.last().contains(QString::number(messages - 1)), qPrintable(said.last()));
     }
 
     void localeFileSwappedForANamedPipe()

@@ -28,7 +28,7 @@ struct HeldMessage
 {
     QString text; // as the toolkit said it
     QString formatted; // as it would have been printed
-    QString kind;
+    QString kind; // empty for one that is never counted
 };
 std::mutex heldMutex; // the toolkit's Wayland thread may speak while the main thread starts
 bool holdingMessages = false;
@@ -54,7 +54,7 @@ bool endsTheProcess(const QString &message)
         || message.startsWith(QLatin1String("The X11 connection"));
 }
 
-// A message that says again what one before said, but for its numbers and quoted names, is
+// A warning that says again what one before said, but for its numbers and quoted names, is
 // counted instead of printed: any client of the X server can make the toolkit complain thousands
 // of times a second. The counts are printed as the program ends. So many kinds are remembered;
 // messages of kinds beyond them are only counted.
@@ -111,7 +111,7 @@ void releaseHeldMessages()
     std::lock_guard lock(heldMutex);
     holdingMessages = false;
     for (const HeldMessage &message : std::exchange(heldMessages, {})) {
-        if (firstOfItsKind(message.kind, message.formatted))
+        if (message.kind.isEmpty() || firstOfItsKind(message.kind, message.formatted))
             std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
     }
 }
@@ -133,6 +133,8 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
         platform::lostdisplay::endIfGone(type == QtFatalMsg || endsTheProcess(message));
+    // Debugging output is printed whole: it is there only when the user asks for it.
+    const bool counted = type != QtDebugMsg && type != QtInfoMsg;
     std::unique_lock lock(heldMutex);
     if (type != QtFatalMsg) {
         if (holdingMessages && endsTheProcess(message)) {
@@ -142,10 +144,11 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
             holdingMessages = false;
         } else if (holdingMessages) {
             if (heldMessages.size() < 100)
-                heldMessages.append(
-                    {message, qFormatLogMessage(type, context, message), kindOf(context, message)});
-        } else if (firstOfItsKind(kindOf(context, message),
-                                  qFormatLogMessage(type, context, message))) {
+                heldMessages.append({message, qFormatLogMessage(type, context, message),
+                                     counted ? kindOf(context, message) : QString()});
+        } else if (!counted
+                   || firstOfItsKind(kindOf(context, message),
+                                     qFormatLogMessage(type, context, message))) {
             lock.unlock();
             if (defaultHandler)
                 defaultHandler(type, context, message);

@@ -67,7 +67,7 @@ QString descriptorShortage()
     const rlim_t wanted = rlim_t(open < 0 ? long(limit.rlim_cur) : open) + neededDescriptors;
     if (open >= 0 && raiseSoftLimit(RLIMIT_NOFILE, wanted))
         return {};
-    return QStringLiteral("too few files may be open (ulimit -n %1): the program needs %2")
+    return QStringLiteral("too few files may be open at once (ulimit -n %1): the program needs %2")
         .arg(limit.rlim_cur)
         .arg(wanted);
 }
@@ -94,7 +94,8 @@ QString addressSpaceShortage()
         if (::setrlimit(RLIMIT_AS, &raised) == 0 && addressSpaceLeft())
             return {};
     }
-    return QStringLiteral("too little memory (ulimit -v %1): the program needs %2 MB more")
+    return QStringLiteral(
+               "too little memory may be used (ulimit -v %1): the program needs %2 MB more")
         .arg(limit.rlim_cur / 1024)
         .arg(neededAddressSpace >> 20);
 }

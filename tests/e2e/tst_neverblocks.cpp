@@ -186,6 +186,11 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(int, processes);
         QFETCH(QString, cause);
+#ifdef __SANITIZE_ADDRESS__
+        // The address sanitizer reserves terabytes of address space before main() begins.
+        if (setup.contains(QStringLiteral("ulimit -v")))
+            QSKIP("a sanitized program cannot start under a limit of its address space");
+#endif
         QList<int> closed;
         for (int fd = 0; fd <= 2; ++fd) {
             if (setup.contains(QStringLiteral("%1%2&-").arg(fd).arg(QChar(fd == 0 ? u'<' : u'>'))))

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Attacks from outside that would block the program for ever or leave something behind: sources of
-// regional settings that never answer (a bus that accepts and is silent, a locale file that turns
-// into a named pipe, a configuration folder that cannot be found), limits on its resources,
-// closed standard streams, no session bus. The window comes and the clock ticks, or the program
-// ends with one line naming the cause and status 1; SIGTERM ends it with 0; and the display
-// answers other clients throughout.
+// Attacks from outside that would block the program, move it, flood its log or make it leave
+// something behind: sources of regional settings that never answer (a bus that accepts and is
+// silent, a locale file that turns into a named pipe, a configuration folder that cannot be
+// found), limits on its resources, closed standard streams, no session bus, a window manager
+// started again, a flood of client messages, a huge resource database. The window comes and the
+// clock ticks, or the program ends with one line naming the cause and status 1; SIGTERM ends it
+// with 0; and the display answers other clients throughout.
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"

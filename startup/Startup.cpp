@@ -62,10 +62,13 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
     platform::setAsideMissingSessionBus(system.xDisplay);
     platform::x11::keepCursorSettingsFromHugeResources(system.xDisplay);
     // Without a runtime folder the toolkit makes one in the temporary folder and leaves it
-    // behind. On X11 nothing the program does needs either, and it starts nothing that would: a
-    // temporary folder that can never be made keeps the toolkit from making anything there.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    // behind. On X11 nothing the program does needs either, and it starts nothing that would:
+    // /proc as the temporary folder, where no folder can be made, keeps the toolkit from making
+    // anything, and its complaints about it say nothing the user needs to know.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         qputenv("TMPDIR", "/proc");
+        withholdRuntimeFolder();
+    }
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@ namespace startup {
 namespace {
 
 QtMessageHandler defaultHandler = nullptr;
+std::atomic<bool> runtimeFolderWithheld = false;
 
 // What the toolkit says while it brings up its window system is held back until that has
 // worked, so that a failure there ends with one line instead of the toolkit's several.
@@ -133,6 +135,9 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
         platform::lostdisplay::endIfGone(type == QtFatalMsg || endsTheProcess(message));
+    if (runtimeFolderWithheld && message.startsWith(QLatin1String("QStandardPaths: "))
+        && message.contains(QLatin1String("runtime")))
+        return;
     // Debugging output is printed whole: it is there only when the user asks for it.
     const bool counted = type != QtDebugMsg && type != QtInfoMsg;
     std::unique_lock lock(heldMutex);
@@ -165,6 +170,11 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
 }
 
 } // namespace
+
+void withholdRuntimeFolder()
+{
+    runtimeFolderWithheld = true;
+}
 
 void handleToolkitMessages()
 {

@@ -11,4 +11,7 @@ namespace startup {
 // waits, except on the way out of a process that is ending anyway.
 void handleToolkitMessages();
 
+// The toolkit is kept from making a runtime folder: its complaints that it has none are dropped.
+void withholdRuntimeFolder();
+
 } // namespace startup

@@ -253,6 +253,8 @@ private slots:
                  "a session bus was started");
         QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+        // Nor does it complain of the folder it kept the toolkit from making.
+        QCOMPARE(program.standardError(), QString());
     }
 
     void findsTheAccessibilityBusOnTheRootWindow()

@@ -174,6 +174,9 @@ private slots:
         // No room for the stack of the toolkit's D-Bus thread, for which it then waits for ever.
         QTest::newRow("ulimit -v 96 MB") << "ulimit -v 98304" << 0 << "ulimit -v 98304";
         QTest::newRow("ulimit -v 100 MB") << "ulimit -v 102400" << 0 << "ulimit -v 102400";
+        // A soft limit alone is raised as far as the hard one allows.
+        QTest::newRow("ulimit -Sn 11") << "ulimit -Sn 11" << 0 << "";
+        QTest::newRow("ulimit -Sv 96 MB") << "ulimit -Sv 98304" << 0 << "";
         QTest::newRow("ulimit -u 1") << "" << 1 << "ulimit -u 1";
         QTest::newRow("ulimit -u 2") << "" << 2 << "ulimit -u 2";
         // The descriptors the program opens first would take their numbers, and what it prints
@@ -189,7 +192,8 @@ private slots:
         QFETCH(QString, cause);
 #ifdef __SANITIZE_ADDRESS__
         // The address sanitizer reserves terabytes of address space before main() begins.
-        if (setup.contains(QStringLiteral("ulimit -v")))
+        if (setup.contains(QStringLiteral("ulimit -v"))
+            || setup.contains(QStringLiteral("ulimit -Sv")))
             QSKIP("a sanitized program cannot start under a limit of its address space");
 #endif
         QList<int> closed;

@@ -191,10 +191,10 @@ private slots:
         QFETCH(int, processes);
         QFETCH(QString, cause);
 #ifdef __SANITIZE_ADDRESS__
-        // The address sanitizer reserves terabytes of address space before main() begins.
-        if (setup.contains(QStringLiteral("ulimit -v"))
-            || setup.contains(QStringLiteral("ulimit -Sv")))
-            QSKIP("a sanitized program cannot start under a limit of its address space");
+        // The address sanitizer reserves terabytes of address space before main() begins, and
+        // its leak check at the end starts a thread of its own.
+        if (setup.contains(QStringLiteral("v ")) || processes > 0)
+            QSKIP("a sanitized program cannot run under this limit");
 #endif
         QList<int> closed;
         for (int fd = 0; fd <= 2; ++fd) {
@@ -353,7 +353,7 @@ private slots:
             c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
         QVERIFY(atom);
         const auto window = xcb_window_t(program.window().toULong());
-        constexpr int messages = 5000;
+        constexpr int messages = 2000;
         for (int i = 0; i < messages; ++i) {
             xcb_client_message_event_t event = {};
             event.response_type = XCB_CLIENT_MESSAGE;

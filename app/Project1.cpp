@@ -11,6 +11,7 @@
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
 #include "startup/InformationOptions.h"
+#include "startup/StandardStreams.h"
 #include "startup/Startup.h"
 #include "startup/TerminationSignals.h"
 
@@ -41,7 +42,9 @@ bool toolkitChangesTheEnvironment()
 
 int main(int argc, char *argv[])
 {
-    // From the first line on, a signal ends the program with status 0.
+    // Standard streams closed by the launcher are opened on /dev/null before anything else
+    // takes their numbers; from then on, a signal ends the program with status 0.
+    startup::openClosedStandardStreams();
     startup::terminationsignals::install();
     const startup::CommandLine commandLine = startup::CommandLine::take(argc, argv);
     if (commandLine.information != startup::CommandLine::Information::None)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "BusProbe.h"
 
+#include "platform/x11/Display.h"
+
 #include <QFileInfo>
 
 #include <dbus/dbus.h>
@@ -20,6 +22,9 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// An address of no transport libdbus knows: the toolkit's connection to it fails at once.
+constexpr char sessionBusSetAside[] = "disabled:";
 
 enum class Reach { Answered, Unreachable, Silent };
 
@@ -175,7 +180,24 @@ void setAsideSilentSessionBus(int timeoutMs)
     // A bus that refuses at once keeps no one waiting; only one that accepts and stays silent
     // does. The thread that asks it is left to end when it can.
     if (question->answerBy(deadline).value_or(Reach::Silent) == Reach::Silent)
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBusSetAside);
+}
+
+void setAsideMissingSessionBus(const QByteArray &xDisplay, int timeoutMs)
+{
+    if (!sessionBusAddress().isEmpty())
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBusSetAside);
+    if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
+        return;
+    const QByteArray published = x11::publishedAccessibilityBus(xDisplay);
+    if (published.isEmpty())
+        return;
+    // The bridge connects to it while the window is built, so a bus that never answers is left
+    // alone, as the session bus is.
+    const Clock::time_point deadline = deadlineIn(timeoutMs);
+    if (ask(published, deadline, {})->answerBy(deadline) == Reach::Answered)
+        qputenv("AT_SPI_BUS_ADDRESS", published);
 }
 
 BusProbe::BusProbe(const QByteArray &address, int timeoutMs, QObject *parent)

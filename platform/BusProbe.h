@@ -19,6 +19,12 @@ QByteArray sessionBusAddress();
 // while the window is built, cannot stop the program.
 void setAsideSilentSessionBus(int timeoutMs = 500);
 
+// Without a session bus to be found, libdbus would start one for the accessibility bridge
+// (dbus-launch), which stays running after the program and leaves a file in the home folder. It is
+// set aside as a silent one is, and a screen reader's bus is then taken from where the desktop
+// publishes it on the X display (empty: the one DISPLAY names), when it answers in time.
+void setAsideMissingSessionBus(const QByteArray &xDisplay, int timeoutMs = 500);
+
 // What a thread that asks a bus shares with those who wait for its answer.
 struct BusQuestion;
 

@@ -77,8 +77,8 @@ void Form::scaleToDisplay()
 {
     const QFont designFont = font();
     const int p = scaling::cappedDensity(
-        qRound(screen()->logicalDotsPerInchY()), m_designClientSize, screen()->size(),
-        [&designFont](int density) {
+        qRound(screen()->logicalDotsPerInchY()), charHeight(designFont), m_designClientSize,
+        screen()->size(), [&designFont](int density) {
             return textHeight(fontOfHeight(
                 designFont.family(), scaling::windowFontHeight(charHeight(designFont), density)));
         });
@@ -126,6 +126,10 @@ void Form::showAsRequested(ShowRequest request)
     // KWin would draw the entry's application icon in the title bar instead of the window's
     // icon. Docks match the window to its entry by WM_CLASS, which the entry's StartupWMClass
     // names.
+    x11::watchReparenting(windowHandle(), this, [this] {
+        m_reframed = true;
+        geometryChanged();
+    });
     switch (request) {
     case ShowRequest::Maximized:
         showMaximized();
@@ -236,13 +240,14 @@ bool Form::keepSizeAndPlace()
         return false;
     }
     const QPoint outer = frameGeometry().topLeft();
-    if (!m_resized && !m_wasMaximized && m_requests == 0) {
+    if (!m_resized && !m_wasMaximized && !m_reframed && m_requests == 0) {
         // Moved at its own size: by the user, by the title bar. That is its place now.
         m_place = outer;
         return false;
     }
     m_resized = false;
     m_wasMaximized = false;
+    m_reframed = false;
     // Size and place go in separate requests, so that the size alone never moves the window; the
     // place is asked for only where the size change or the restore took the window from it.
     bool asked = false;

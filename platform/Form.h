@@ -65,6 +65,9 @@ private:
     bool m_wasMaximized = false;
     // Whether the window manager has ever said that the window is maximised.
     bool m_maximizedStateSeen = false;
+    // Framed anew, by a window manager that took over, or handed back to the root window when
+    // the window manager went: the place that follows is none of the user's doing.
+    bool m_reframed = false;
     bool m_activatedBefore = false;
     // How often it has asked for the size or place back since the window was last as it stays.
     int m_requests = 0;

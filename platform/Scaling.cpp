@@ -3,6 +3,8 @@
 
 #include "MulDiv.h"
 
+#include <cstdlib>
+
 namespace platform::scaling {
 
 int windowFontHeight(int designHeight, int p)
@@ -32,10 +34,15 @@ QSize clientSize(const QSize &design, int t)
                  mulDiv(design.height(), t, designTextHeight));
 }
 
-int cappedDensity(int p, const QSize &designClient, const QSize &screen,
+int cappedDensity(int p, int designCharHeight, const QSize &designClient, const QSize &screen,
                   const std::function<int(int)> &textHeightAt)
 {
     const auto fits = [&](int density) {
+        // A font taller than the screen cannot fit, and is not measured: font engines give up
+        // on sizes far beyond any screen and report heights that mean nothing, which would make
+        // an absurd density look as if it fitted.
+        if (std::abs(windowFontHeight(designCharHeight, density)) > screen.height())
+            return false;
         const QSize size = clientSize(designClient, textHeightAt(density));
         return size.width() <= screen.width() && size.height() <= screen.height();
     };

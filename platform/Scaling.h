@@ -29,8 +29,9 @@ QSize clientSize(const QSize &design, int t);
 
 // The density to scale for on a display of density p. A density whose scaled client area would
 // not fit on the screen is a bad setting: it is capped at the highest density whose client area
-// fits, never below the design's 96. textHeightAt gives the text height T at a density.
-int cappedDensity(int p, const QSize &designClient, const QSize &screen,
+// fits, never below the design's 96. textHeightAt gives the text height T at a density; it is
+// asked only where the window font, of designCharHeight at 96, is no taller than the screen.
+int cappedDensity(int p, int designCharHeight, const QSize &designClient, const QSize &screen,
                   const std::function<int(int)> &textHeightAt);
 
 } // namespace scaling

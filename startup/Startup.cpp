@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Startup.h"
 
+#include "ResourceLimits.h"
 #include "ToolkitMessages.h"
 #include "WindowSystem.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/BusProbe.h"
+#include "platform/x11/CursorSettings.h"
 #include "platform/x11/LostDisplay.h"
 #include "platform/x11/SessionManagerLoss.h"
 #include "platform/x11/Visuals.h"
@@ -42,6 +44,8 @@ void prepareEnvironment()
 
 QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
 {
+    if (const QString problem = resourceShortage(); !problem.isEmpty())
+        return problem;
     prepareEnvironment();
     const WindowSystem system = WindowSystem::choose(commandLine);
     if (const QString problem = system.problem(); !problem.isEmpty())
@@ -55,6 +59,16 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
         !problem.isEmpty())
         return problem;
     platform::x11::surviveLostSessionManager();
+    platform::setAsideMissingSessionBus(system.xDisplay);
+    platform::x11::keepCursorSettingsFromHugeResources(system.xDisplay);
+    // Without a runtime folder the toolkit makes one in the temporary folder and leaves it
+    // behind. On X11 nothing the program does needs either, and it starts nothing that would:
+    // /proc as the temporary folder, where no folder can be made, keeps the toolkit from making
+    // anything, and its complaints about it say nothing the user needs to know.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        qputenv("TMPDIR", "/proc");
+        withholdRuntimeFolder();
+    }
     return {};
 }
 

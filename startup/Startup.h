@@ -12,7 +12,8 @@ struct CommandLine;
 // raise it), the toolkit's messages handled, and a session bus that never answers set aside.
 void prepareEnvironment();
 
-// Everything before the application object, in this order: the environment; the window system
+// Everything before the application object, in this order: the limits the program runs under
+// checked; the environment; the window system
 // chosen and checked; on X11, the display watched for its loss, a visual the toolkit can paint on
 // chosen (which may add arguments for the toolkit), and a session manager that goes away
 // survived. Returns empty when the toolkit can start, else one line saying why not.

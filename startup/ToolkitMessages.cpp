@@ -5,9 +5,12 @@
 #include "platform/x11/LostDisplay.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,7 @@ namespace startup {
 namespace {
 
 QtMessageHandler defaultHandler = nullptr;
+std::atomic<bool> runtimeFolderWithheld = false;
 
 // What the toolkit says while it brings up its window system is held back until that has
 // worked, so that a failure there ends with one line instead of the toolkit's several.
@@ -26,6 +30,7 @@ struct HeldMessage
 {
     QString text; // as the toolkit said it
     QString formatted; // as it would have been printed
+    QString kind; // empty for one that is never counted
 };
 std::mutex heldMutex; // the toolkit's Wayland thread may speak while the main thread starts
 bool holdingMessages = false;
@@ -51,18 +56,73 @@ bool endsTheProcess(const QString &message)
         || message.startsWith(QLatin1String("The X11 connection"));
 }
 
+// A warning that says again what one before said, but for its numbers and quoted names, is
+// counted instead of printed: any client of the X server can make the toolkit complain thousands
+// of times a second. The counts are printed as the program ends. So many kinds are remembered;
+// messages of kinds beyond them are only counted.
+struct Kind
+{
+    QString formatted; // the first one, as it was printed
+    qint64 repeats = 0;
+};
+constexpr qsizetype mostKinds = 256;
+QHash<QString, Kind> kinds; // under heldMutex
+qint64 uncountedKinds = 0;
+
+QString kindOf(const QMessageLogContext &context, const QString &message)
+{
+    static const QRegularExpression variable(
+        QStringLiteral("\"[^\"]*\"|'[^']*'|0x[0-9a-fA-F]+|[0-9]+"));
+    QString kind = QString::fromLatin1(context.category ? context.category : "") + u'\n';
+    kind += QString(message).replace(variable, QStringLiteral("#"));
+    return kind;
+}
+
+// Under heldMutex. Whether the message is the first of its kind, which is then printed.
+bool firstOfItsKind(const QString &kind, const QString &formatted)
+{
+    if (const auto known = kinds.find(kind); known != kinds.end()) {
+        ++known->repeats;
+        return false;
+    }
+    if (kinds.size() >= mostKinds) {
+        ++uncountedKinds;
+        return false;
+    }
+    kinds.insert(kind, {formatted, 0});
+    return true;
+}
+
+void printRepeats()
+{
+    std::lock_guard lock(heldMutex);
+    for (const Kind &kind : std::as_const(kinds)) {
+        if (kind.repeats > 0)
+            std::fprintf(stderr, "%s (and %lld more like it)\n", qPrintable(kind.formatted),
+                         static_cast<long long>(kind.repeats));
+    }
+    if (uncountedKinds > 0)
+        std::fprintf(stderr, "(and %lld more messages of other kinds)\n",
+                     static_cast<long long>(uncountedKinds));
+    kinds.clear();
+    uncountedKinds = 0;
+}
+
 void releaseHeldMessages()
 {
     std::lock_guard lock(heldMutex);
     holdingMessages = false;
-    for (const HeldMessage &message : std::exchange(heldMessages, {}))
-        std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
+    for (const HeldMessage &message : std::exchange(heldMessages, {})) {
+        if (message.kind.isEmpty() || firstOfItsKind(message.kind, message.formatted))
+            std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
+    }
 }
 // A connection that the other end closes at once may be found broken only while the window is
 // first shown, so the messages are held until the event loop has taken its first turn.
 void releaseHeldMessagesOnceRunning()
 {
     QTimer::singleShot(0, QCoreApplication::instance(), releaseHeldMessages);
+    qAddPostRoutine(printRepeats);
 }
 // Runs once the application object has its window system.
 Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessagesOnceRunning)
@@ -75,6 +135,11 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
         platform::lostdisplay::endIfGone(type == QtFatalMsg || endsTheProcess(message));
+    if (runtimeFolderWithheld && message.startsWith(QLatin1String("QStandardPaths: "))
+        && message.contains(QLatin1String("runtime")))
+        return;
+    // Debugging output is printed whole: it is there only when the user asks for it.
+    const bool counted = type != QtDebugMsg && type != QtInfoMsg;
     std::unique_lock lock(heldMutex);
     if (type != QtFatalMsg) {
         if (holdingMessages && endsTheProcess(message)) {
@@ -84,8 +149,11 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
             holdingMessages = false;
         } else if (holdingMessages) {
             if (heldMessages.size() < 100)
-                heldMessages.append({message, qFormatLogMessage(type, context, message)});
-        } else {
+                heldMessages.append({message, qFormatLogMessage(type, context, message),
+                                     counted ? kindOf(context, message) : QString()});
+        } else if (!counted
+                   || firstOfItsKind(kindOf(context, message),
+                                     qFormatLogMessage(type, context, message))) {
             lock.unlock();
             if (defaultHandler)
                 defaultHandler(type, context, message);
@@ -102,6 +170,11 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
 }
 
 } // namespace
+
+void withholdRuntimeFolder()
+{
+    runtimeFolderWithheld = true;
+}
 
 void handleToolkitMessages()
 {

@@ -4,6 +4,7 @@
 #include "Atoms.h"
 #include "Connection.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QStringEncoder>
 #include <QVarLengthArray>
@@ -122,6 +123,50 @@ bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft)
 {
     return requestConfigure(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, outerTopLeft.x(),
                             outerTopLeft.y());
+}
+
+namespace {
+
+// Sees the X events before the toolkit does, and only looks.
+class ReparentFilter : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    ReparentFilter(xcb_window_t window, QObject *context, std::function<void()> reparented)
+        : QObject(context)
+        , m_window(window)
+        , m_reparented(std::move(reparented))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
+            return false;
+        const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+        // The first is the window manager taking the window as it is first shown.
+        if (reparent->window == m_window && m_parents++ > 0)
+            m_reparented();
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    std::function<void()> m_reparented;
+    int m_parents = 0;
+};
+
+} // namespace
+
+void watchReparenting(QWindow *window, QObject *context, std::function<void()> reparented)
+{
+    if (!connection() || !window)
+        return;
+    // Removed from the application's filters as it goes, with its context.
+    new ReparentFilter(xcb_window_t(window->winId()), context, std::move(reparented));
 }
 
 bool pointerButtonDown()

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
+class QObject;
 class QWindow;
 
 namespace platform::x11 {
@@ -27,6 +30,12 @@ bool requestClientSize(QWindow *window, const QSize &size);
 // Asks the window manager to put the frame's outer top-left corner here (the window has north-west
 // gravity); the request carries no size. False off X11.
 bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft);
+
+// Calls reparented each time the window is given a new parent after its first one: by a window
+// manager that takes over from the one before, or by the server, which hands the window back to
+// the root window when its window manager has gone. The watch ends with context. Does nothing off
+// X11; the window must have its native window already.
+void watchReparenting(QWindow *window, QObject *context, std::function<void()> reparented);
 
 // Whether a pointer button is held down: while it is, a window manager's move or resize by the
 // pointer may still be going on.

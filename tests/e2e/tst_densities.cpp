@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // An absurd display density is a bad setting: the window is scaled for the highest density at
 // which it fits on the screen, and the program neither crashes nor takes gigabytes for it.
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -21,6 +21,10 @@ private slots:
         QTest::addColumn<QString>("fontDpi");
         QTest::newRow("Xft.dpi 10000") << "10000" << QString();
         QTest::newRow("Xft.dpi 100000") << "100000" << QString();
+        // Where the font engine gives up on the window font's size, and beyond.
+        QTest::newRow("Xft.dpi 160000") << "160000" << QString();
+        QTest::newRow("Xft.dpi 400000") << "400000" << QString();
+        QTest::newRow("Xft.dpi 600000") << "600000" << QString();
         QTest::newRow("QT_FONT_DPI 100000") << "96"
                                             << "100000";
     }

@@ -1,23 +1,37 @@
 // SPDX-License-Identifier: MIT
-// Sources of regional settings that would block a reader for ever: a bus that accepts and never
-// answers, a locale file that turns into a named pipe, a configuration folder that cannot be
-// found. The window comes, the clock ticks, and SIGTERM ends the program as always.
+// Attacks from outside that would block the program, move it, flood its log or make it leave
+// something behind: sources of regional settings that never answer (a bus that accepts and is
+// silent, a locale file that turns into a named pipe, a configuration folder that cannot be
+// found), limits on its resources, closed standard streams, no session bus, a window manager
+// started again, a flood of client messages, a huge resource database. The window comes and the
+// clock ticks, or the program ends with one line naming the cause and status 1; SIGTERM ends it
+// with 0; and the display answers other clients throughout.
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +63,21 @@ QString userLocaleConf()
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
 }
 
+// Whether another client still gets its answers from the X server: no server grab is left held.
+bool displayAnswers()
+{
+    return runForStatus({QStringLiteral("xprop"), QStringLiteral("-root"),
+                         QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                        nullptr, 3000)
+        == 0;
+}
+
+// What a standard descriptor of the running program leads to.
+QString descriptorTarget(qint64 pid, int fd)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd));
+}
+
 } // namespace
 
 class TestNeverBlocks : public QObject
@@ -56,6 +85,14 @@ class TestNeverBlocks : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Descriptors handed down to the test by whoever started it would reach the program too
+        // and count against its limit: under the smallest, not even the loader could open its
+        // libraries.
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    }
+
     void windowComesAndTicks_data()
     {
         QTest::addColumn<QString>("attack");
@@ -123,6 +160,270 @@ private slots:
         QCOMPARE(program.waitForExit(3000), 0);
     }
 
+    void limitsAndClosedStreams_data()
+    {
+        QTest::addColumn<QString>("setup"); // shell commands before the program starts
+        QTest::addColumn<int>("processes"); // a limit of processes, for an unprivileged user
+        QTest::addColumn<QString>("cause"); // what the one line names; empty where it runs
+        // Too few for the toolkit's pipes and its X connection, which then waits for an answer
+        // about shared memory that never comes.
+        QTest::newRow("ulimit -n 4") << "ulimit -n 4" << 0 << "ulimit -n 4";
+        QTest::newRow("ulimit -n 8") << "ulimit -n 8" << 0 << "ulimit -n 8";
+        QTest::newRow("ulimit -n 11") << "ulimit -n 11" << 0 << "ulimit -n 11";
+        QTest::newRow("ulimit -n 12") << "ulimit -n 12" << 0 << "ulimit -n 12";
+        // No room for the stack of the toolkit's D-Bus thread, for which it then waits for ever.
+        QTest::newRow("ulimit -v 96 MB") << "ulimit -v 98304" << 0 << "ulimit -v 98304";
+        QTest::newRow("ulimit -v 100 MB") << "ulimit -v 102400" << 0 << "ulimit -v 102400";
+        // A soft limit alone is raised as far as the hard one allows.
+        QTest::newRow("ulimit -Sn 11") << "ulimit -Sn 11" << 0 << "";
+        QTest::newRow("ulimit -Sv 96 MB") << "ulimit -Sv 98304" << 0 << "";
+        QTest::newRow("ulimit -u 1") << "" << 1 << "ulimit -u 1";
+        QTest::newRow("ulimit -u 2") << "" << 2 << "ulimit -u 2";
+        // The descriptors the program opens first would take their numbers, and what it prints
+        // would go into them.
+        QTest::newRow("standard streams closed") << "exec 0<&- 1>&- 2>&-" << 0 << "";
+        QTest::newRow("standard output closed") << "exec 1>&-" << 0 << "";
+        QTest::newRow("standard error closed") << "exec 2>&-" << 0 << "";
+    }
+    void limitsAndClosedStreams()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, processes);
+        QFETCH(QString, cause);
+#ifdef __SANITIZE_ADDRESS__
+        // The address sanitizer reserves terabytes of address space before main() begins, and
+        // its leak check at the end starts a thread of its own.
+        if (setup.contains(QStringLiteral("v ")) || processes > 0)
+            QSKIP("a sanitized program cannot run under this limit");
+#endif
+        QList<int> closed;
+        for (int fd = 0; fd <= 2; ++fd) {
+            if (setup.contains(QStringLiteral("%1%2&-").arg(fd).arg(QChar(fd == 0 ? u'<' : u'>'))))
+                closed.append(fd);
+        }
+        QStringList command
+            = {QStringLiteral("-c"), setup + QStringLiteral("\nexec \"$@\""), QStringLiteral("sh")};
+        if (processes > 0) {
+            // The limit binds no one who may pass it, root included: the program runs as nobody.
+            if (::geteuid() == 0)
+                command << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
+                        << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
+            command << QStringLiteral("prlimit") << QStringLiteral("--nproc=%1").arg(processes)
+                    << QStringLiteral("--");
+        }
+        command << Program::path();
+        Program program(command, cEnvironment());
+        program.setProgram(QStringLiteral("sh"));
+        program.setWorkingDirectory(QStringLiteral("/"));
+        const bool started = program.start();
+        QVERIFY2(displayAnswers(), "the display is frozen");
+        if (cause.isEmpty()) {
+            QVERIFY2(started, qPrintable(program.standardError()));
+            QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
+            QVERIFY(ticks(program));
+            for (const int fd : closed)
+                QCOMPARE(descriptorTarget(program.pid(), fd), QStringLiteral("/dev/null"));
+            QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+            QCOMPARE(program.waitForExit(3000), 0);
+            return;
+        }
+        QVERIFY2(!started, "the window came");
+        QCOMPARE(program.waitForExit(5000), 1);
+        const QString said = program.standardError().trimmed();
+        QVERIFY2(!said.contains(u'\n') && said.contains(cause), qPrintable(said));
+    }
+
+    void leavesNoBusNorFolderBehind()
+    {
+        // libdbus's own way to a session bus where none is named: it starts one.
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty(),
+                 "dbus-launch (Debian dbus-x11) is not installed");
+        QTemporaryDir home;
+        QTemporaryDir temporary;
+        QProcessEnvironment environment = cEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        Program program({}, environment);
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(cTime, 3000));
+        QVERIFY(ticks(program));
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+        // A bus started for it would have left its address here, and the toolkit its runtime
+        // folder in the temporary one.
+        QVERIFY2(!QFileInfo::exists(home.filePath(QStringLiteral(".dbus"))),
+                 "a session bus was started");
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        // Nor does it complain of the folder it kept the toolkit from making.
+        QCOMPARE(program.standardError(), QString());
+    }
+
+    void findsTheAccessibilityBusOnTheRootWindow()
+    {
+        // Where a desktop publishes its accessibility bus for programs without a session bus.
+        PrivateBus accessibility;
+        QVERIFY2(accessibility.isRunning(), "dbus-daemon (Debian dbus) did not start");
+        QCOMPARE(runForStatus({QStringLiteral("xprop"), QStringLiteral("-root"),
+                               QStringLiteral("-f"), QStringLiteral("AT_SPI_BUS"),
+                               QStringLiteral("8s"), QStringLiteral("-set"),
+                               QStringLiteral("AT_SPI_BUS"), accessibility.address()}),
+                 0);
+        QProcessEnvironment environment = cEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        Program program({}, environment);
+        const bool started = program.start();
+        QDBusConnection bus = QDBusConnection::connectToBus(accessibility.address(),
+                                                            QStringLiteral("accessibility"));
+        const auto programConnected = [&] {
+            const QStringList names = bus.interface()->registeredServiceNames().value();
+            for (const QString &name : names) {
+                if (bus.interface()->servicePid(name).value() == uint(program.pid()))
+                    return true;
+            }
+            return false;
+        };
+        const bool connected = started && QTest::qWaitFor(programConnected, 5000);
+        QDBusConnection::disconnectFromBus(QStringLiteral("accessibility"));
+        runForStatus({QStringLiteral("xprop"), QStringLiteral("-root"), QStringLiteral("-remove"),
+                      QStringLiteral("AT_SPI_BUS")});
+        QVERIFY(started);
+        QVERIFY2(connected, "the program is not on the accessibility bus");
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+    }
+
+    void windowManagerRestarted_data()
+    {
+        QTest::addColumn<bool>("crash");
+        QTest::newRow("openbox --replace") << false;
+        QTest::newRow("openbox killed and started again") << true;
+    }
+    void windowManagerRestarted()
+    {
+        QFETCH(bool, crash);
+        Program program({}, cEnvironment());
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(cTime, 3000));
+        const QPoint place = program.outerTopLeft();
+        const auto framed = [&] {
+            return parentOf(program.window()) != rootWindow();
+        };
+        // First an openbox of the test's own takes over from the session's, so that the test can
+        // see each one end.
+        startWindowManager(true);
+        QVERIFY(QTest::qWaitFor([&] { return !sessionWindowManagerRuns() && framed(); }, 5000));
+        for (int round = 0; round < 3; ++round) {
+            std::unique_ptr<QProcess> before = std::move(m_windowManager);
+            if (crash) {
+                // Its frame goes with it: the server hands the window back to the root.
+                before->kill();
+                QVERIFY(before->waitForFinished(3000));
+                QVERIFY(QTest::qWaitFor([&] { return !framed(); }, 3000));
+                startWindowManager(false);
+            } else {
+                // The one before lets the window go as it ends, the new one takes it.
+                startWindowManager(true);
+                QVERIFY(before->waitForFinished(5000));
+            }
+            QVERIFY(QTest::qWaitFor(framed, 5000));
+            // Once it has had its chance to move the window back, the window is where it was.
+            QVERIFY(program.titleTicked(1, sizeKeepingMs));
+            QCOMPARE(program.outerTopLeft(), place);
+        }
+        QVERIFY2(displayAnswers(), "the display is frozen");
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+    }
+
+    void clientMessageFlood()
+    {
+        Program program({}, cEnvironment());
+        QVERIFY(program.start());
+        QVERIFY(program.titleMatches(cTime, 3000));
+        // Any client may send the window messages of a type the toolkit does not know, as many
+        // as it likes.
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(c));
+        constexpr char name[] = "PROJECT1_TEST_UNKNOWN_MESSAGE";
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        QVERIFY(atom);
+        const auto window = xcb_window_t(program.window().toULong());
+        constexpr int messages = 2000;
+        for (int i = 0; i < messages; ++i) {
+            xcb_client_message_event_t event = {};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = window;
+            event.type = atom->atom;
+            event.data.data32[0] = uint32_t(i);
+            xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(&event));
+        }
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        std::free(atom);
+        xcb_disconnect(c);
+        QVERIFY(program.titleTicked(1));
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+        // The first, and the count as the program ends.
+        const QStringList said = program.standardError()
+                                     .split(u'\n', Qt::SkipEmptyParts)
+                                     .filter(QStringLiteral("client message"));
+        QVERIFY2(!said.isEmpty() && said.size() <= 2, qPrintable(said.mid(0, 3).join(u'\n')));
+        QVERIFY2(said.last().contains(QString::number(messages - 1)), qPrintable(said.last()));
+    }
+
+    void hugeResourceDatabase()
+    {
+        // 200,000 settings of other programs, some 14 MB, beside the session's own.
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(c));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_get_property_reply_t *reply
+            = xcb_get_property_reply(c,
+                                     xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
+                                                      XCB_ATOM_STRING, 0, 1024 * 1024),
+                                     nullptr);
+        QVERIFY(reply);
+        const QByteArray own(static_cast<const char *>(xcb_get_property_value(reply)),
+                             xcb_get_property_value_length(reply));
+        std::free(reply);
+        const auto write = [&](const QByteArray &text) {
+            constexpr qsizetype piece = 256 * 1024;
+            for (qsizetype at = 0; at == 0 || at < text.size(); at += piece) {
+                const QByteArray part = text.mid(at, piece);
+                xcb_change_property(c, at == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND, root,
+                                    XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                                    uint32_t(part.size()), part.constData());
+            }
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        };
+        QByteArray huge = own;
+        for (int i = 0; i < 200000; ++i)
+            huge += QByteArrayLiteral("Program%1.widget%2.resource%3: value-%4\n")
+                        .replace("%1", QByteArray::number(i))
+                        .replace("%2", QByteArray::number(i % 97))
+                        .replace("%3", QByteArray::number(i % 13))
+                        .replace("%4", QByteArray::number(i).rightJustified(32, '0'));
+        write(huge);
+        Program program({}, cEnvironment());
+        const bool started = program.start();
+        const bool titled = started && program.titleMatches(cTime, 3000);
+        const bool ticked = titled && ticks(program);
+        const bool ended = program.sendSignal(SIGTERM) && program.waitForExit(3000) == 0;
+        write(own);
+        xcb_disconnect(c);
+        QVERIFY2(started, "no window");
+        QVERIFY(titled);
+        QVERIFY(ticked);
+        QVERIFY(ended);
+    }
+
     void localeFileSwappedForANamedPipe()
     {
         // The file changes places with a named pipe over and over, as fast as it can, so that any
@@ -157,6 +458,58 @@ private slots:
         QFile::remove(userLocaleConf());
         QFile::remove(pipe);
     }
+
+private:
+    // A window's parent, as xwininfo names it: a frame, or the root window.
+    static QString parentOf(const QString &window)
+    {
+        static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+        return parent
+            .match(run({QStringLiteral("xwininfo"), QStringLiteral("-children"),
+                        QStringLiteral("-id"), window}))
+            .captured(1);
+    }
+    // Whether the session's own window manager, a child of this process as the test's own is,
+    // still runs.
+    bool sessionWindowManagerRuns() const
+    {
+        const qint64 own = m_windowManager ? m_windowManager->processId() : 0;
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (pid.toLongLong() == own || !file.open(QIODevice::ReadOnly))
+                continue;
+            // pid (name) state parent ...
+            const QByteArray stat = file.readAll();
+            const QList<QByteArray> after = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (stat.contains("(openbox)") && after.size() > 1 && after[0] != "Z"
+                && after[1].toLongLong() == QCoreApplication::applicationPid())
+                return true;
+        }
+        return false;
+    }
+    static QString rootWindow()
+    {
+        static const QRegularExpression root(QStringLiteral("Window id: (0x[0-9a-f]+)"));
+        return root.match(run({QStringLiteral("xwininfo"), QStringLiteral("-root")})).captured(1);
+    }
+    // An openbox of the test's own, which the tests after this one keep; it takes over from the
+    // one that runs where asked.
+    void startWindowManager(bool replace)
+    {
+        m_windowManager = std::make_unique<QProcess>();
+        m_windowManager->setProcessEnvironment(
+            environmentWith({{QStringLiteral("HOME"), m_windowManagerHome.path()}}));
+        m_windowManager->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_windowManager->setStandardErrorFile(QProcess::nullDevice());
+        QStringList arguments = {QStringLiteral("--sm-disable")};
+        if (replace)
+            arguments << QStringLiteral("--replace");
+        m_windowManager->start(QStringLiteral("openbox"), arguments);
+        QVERIFY2(m_windowManager->waitForStarted(5000), "openbox did not start");
+    }
+
+    QTemporaryDir m_windowManagerHome;
+    std::unique_ptr<QProcess> m_windowManager;
 };
 
 XSESSION_TEST_MAIN(TestNeverBlocks, 96)

@@ -96,16 +96,22 @@ private slots:
         QTest::newRow("100000 capped") << 100000 << QSize(1280, 1024) << 520;
         QTest::newRow("capped by the height") << 10000 << QSize(4000, 400) << 203;
         QTest::newRow("never below 96 on a small screen") << 200 << QSize(160, 120) << 96;
+        // A font engine that gives up at sizes far beyond any screen reports no height there.
+        QTest::newRow("200000, where the font engine gives up")
+            << 200000 << QSize(1280, 1024) << 520;
+        QTest::newRow("600000, where the font engine gives up")
+            << 600000 << QSize(1280, 1024) << 520;
     }
     void densityCappedToFitTheScreen()
     {
         QFETCH(int, p);
         QFETCH(QSize, screen);
         QFETCH(int, expected);
+        // Beyond a character height of 16000 the engine gives up and measures nothing.
         const auto textHeightAt = [](int density) {
-            return mulDiv(13, density, 96);
+            return -scaling::windowFontHeight(-11, density) > 16000 ? 0 : mulDiv(13, density, 96);
         };
-        const int capped = scaling::cappedDensity(p, QSize(204, 188), screen, textHeightAt);
+        const int capped = scaling::cappedDensity(p, -11, QSize(204, 188), screen, textHeightAt);
         QCOMPARE(capped, expected);
         if (capped > 96) {
             const QSize fitted = scaling::clientSize(QSize(204, 188), textHeightAt(capped));

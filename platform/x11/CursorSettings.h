@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+
+namespace platform::x11 {
+
+// The cursor library reads its settings (Xcursor.theme, Xcursor.size, ...) from the display's
+// resource database, which Xlib parses whole for the first one, in time that grows faster than
+// the database: a database of megabytes holds the first paint for many seconds, SIGTERM
+// included. Where the database is far larger than any desktop's settings, the library's settings
+// are handed to it in its environment variables instead (those already set are kept), taken from
+// the database's plain Xcursor lines in one reading. Any other database is left to the library.
+// Before the toolkit starts, on a connection of its own (empty: the display DISPLAY names).
+void keepCursorSettingsFromHugeResources(const QByteArray &display);
+
+} // namespace platform::x11

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+#include "ResourceLimits.h"
+
+#include <QStringList>
+
+#include <array>
+#include <condition_variable>
+#include <dirent.h>
+#include <initializer_list>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <system_error>
+#include <thread>
+
+namespace startup {
+
+namespace {
+
+// What the toolkit opens while it starts and runs (its X connection, its event pipes, the
+// buses, the file watch, fonts), some twelve descriptors, with room to spare.
+constexpr rlim_t neededDescriptors = 32;
+// The address space the start takes beyond what is mapped when main() begins (the threads'
+// stacks, the fonts, the window's image), some 32 MB, twice over.
+constexpr size_t neededAddressSpace = size_t(64) << 20;
+// The threads that may run beside the main one: the toolkit's X event reader and D-Bus thread,
+// and the questions to the buses.
+constexpr int neededThreads = 4;
+
+// Open descriptors, counted in /proc; -1 when even the folder cannot be opened.
+long openDescriptors()
+{
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return -1;
+    long count = 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (entry->d_name[0] != '.')
+            ++count;
+    }
+    ::closedir(folder);
+    // The folder's own descriptor is gone again.
+    return count - 1;
+}
+
+// Raises the soft limit to at least the value, as far as the hard limit allows; true when it
+// reaches it.
+bool raiseSoftLimit(int resource, rlim_t wanted)
+{
+    rlimit limit = {};
+    if (::getrlimit(resource, &limit) != 0)
+        return false;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted)
+        return true;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted)
+        return false;
+    limit.rlim_cur = wanted;
+    return ::setrlimit(resource, &limit) == 0;
+}
+
+QString descriptorShortage()
+{
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return {};
+    const long open = openDescriptors();
+    const rlim_t wanted = rlim_t(open < 0 ? long(limit.rlim_cur) : open) + neededDescriptors;
+    if (open >= 0 && raiseSoftLimit(RLIMIT_NOFILE, wanted))
+        return {};
+    return QStringLiteral("too few files may be open at once (ulimit -n %1): the program needs %2")
+        .arg(limit.rlim_cur)
+        .arg(wanted);
+}
+
+bool addressSpaceLeft()
+{
+    // Reserved, never touched: it counts against the limit and costs nothing else.
+    void *room = ::mmap(nullptr, neededAddressSpace, PROT_NONE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    ::munmap(room, neededAddressSpace);
+    return true;
+}
+
+QString addressSpaceShortage()
+{
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
+        || addressSpaceLeft())
+        return {};
+    if (limit.rlim_max != limit.rlim_cur) {
+        rlimit raised = {limit.rlim_max, limit.rlim_max};
+        if (::setrlimit(RLIMIT_AS, &raised) == 0 && addressSpaceLeft())
+            return {};
+    }
+    return QStringLiteral(
+               "too little memory may be used (ulimit -v %1): the program needs %2 MB more")
+        .arg(limit.rlim_cur / 1024)
+        .arg(neededAddressSpace >> 20);
+}
+
+// Starts the threads all at once and lets them end together, so that each counts against the
+// limit of processes while the others run.
+QString threadShortage()
+{
+    std::mutex mutex;
+    std::condition_variable allStarted;
+    bool release = false;
+    std::array<std::thread, neededThreads> threads;
+    QString problem;
+    for (std::thread &thread : threads) {
+        try {
+            thread = std::thread([&] {
+                std::unique_lock lock(mutex);
+                allStarted.wait(lock, [&] { return release; });
+            });
+        } catch (const std::system_error &error) {
+            problem = QString::fromLocal8Bit(error.code().message().c_str());
+            break;
+        }
+    }
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+    }
+    allStarted.notify_all();
+    for (std::thread &thread : threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+    if (problem.isEmpty())
+        return {};
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return QStringLiteral("cannot start a thread (ulimit -u %1): %2")
+            .arg(limit.rlim_cur)
+            .arg(problem);
+    return QStringLiteral("cannot start a thread: %1").arg(problem);
+}
+
+} // namespace
+
+QString resourceShortage()
+{
+    for (const auto check : {descriptorShortage, addressSpaceShortage, threadShortage}) {
+        if (const QString problem = check(); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+} // namespace startup

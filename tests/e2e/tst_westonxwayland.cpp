@@ -29,7 +29,11 @@ namespace {
 QString hostDisplay;
 const QSize hostSize(1400, 1100);
 const QSize outputSize(1280, 1024);
+const QPoint designPlace(425, 250);
 const QSize designSize(204, 188);
+// weston draws its frame inside a shadow and announces none of it: the client sits this far
+// inside the frame's outer top-left corner, past the left border and the title bar.
+const QPoint westonFrameTopLeft(6, 27);
 // How long a person rests the pointer before pressing.
 constexpr int hoverMs = 200;
 
@@ -114,10 +118,14 @@ private slots:
     {
         Program program;
         QVERIFY2(program.start(), qPrintable(program.standardError()));
-        QVERIFY(QTest::qWaitFor([&] {
-            return !program.title().trimmed().isEmpty()
-                && program.clientGeometry().size() == designSize;
-        }));
+        // weston maps the window in its frame at the screen's top-left corner and then moves the
+        // frame to the window's place: the title bar is where the pointer goes only from then on.
+        QVERIFY2(QTest::qWaitFor([&] {
+                     const QRect client = program.clientGeometry();
+                     return !program.title().trimmed().isEmpty() && client.size() == designSize
+                         && client.topLeft() - westonFrameTopLeft == designPlace;
+                 }),
+                 qPrintable(geometry(program)));
         const QRect before = program.clientGeometry();
         // The pointer comes into weston's output from outside it.
         input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
@@ -146,18 +154,8 @@ private slots:
 
 private:
     // Presses the maximise button of weston's own frame, to the left of the close button at the
-    // right of its title bar, and waits for the result. A press that changes nothing at all, as
-    // weston now and then lets one go by while it is busy, is made again, as a person would.
+    // right of its title bar, and waits for the result.
     static bool pressMaximiseButton(const QRect &client, const std::function<bool()> &done)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            pressMaximiseButtonOnce(client);
-            if (QTest::qWaitFor(done, 3000))
-                return true;
-        }
-        return false;
-    }
-    static void pressMaximiseButtonOnce(const QRect &client)
     {
         const QPoint button(client.right() - 43, client.top() - 14);
         // Over the title bar, then over the button, with a person's pause at each: input, not a
@@ -168,6 +166,7 @@ private:
             QTest::qWait(hoverMs);
         }
         input({QStringLiteral("click"), QStringLiteral("1")});
+        return QTest::qWaitFor(done, 5000);
     }
 
     static QString geometry(const Program &program)

@@ -28,6 +28,11 @@ const Form *lastActiveForm = nullptr;
 constexpr int settlePollMs = 50;
 constexpr int settleQuietMs = 150;
 
+// How often a maximised start looks whether the window manager has framed the window, and for how
+// many looks: a window manager that frames nothing is not waited for beyond them.
+constexpr int framedPollMs = 50;
+constexpr int framedChecks = 100;
+
 } // namespace
 
 Form::Form(QWidget *parent)
@@ -41,6 +46,8 @@ Form::Form(QWidget *parent)
     // over: during their resize grab window managers refuse or misapply a client's requests.
     m_settle.setInterval(settlePollMs);
     connect(&m_settle, &QTimer::timeout, this, &Form::settleWhenDone);
+    m_maximizedStart.setInterval(framedPollMs);
+    connect(&m_maximizedStart, &QTimer::timeout, this, &Form::maximizeOnceFramed);
 }
 
 void Form::setDesignPosition(const QPoint &outerTopLeft)
@@ -99,6 +106,7 @@ void Form::showAsRequested(ShowRequest request)
     switch (request) {
     case ShowRequest::Maximized:
         showMaximized();
+        m_maximizedStart.start();
         break;
     case ShowRequest::MinimizedWithoutActivation:
         // Mapped iconic: the window manager shows only the task-bar entry and activates nothing
@@ -206,6 +214,21 @@ bool Form::keepSizeAndPlace()
             move(m_place);
     }
     return asked;
+}
+
+// Some window managers (mutter 48) often map a window that asked to start maximised at its own
+// size. Once the window is framed, and so managed, the window manager is asked again, as for a
+// maximise by the user; a window it is maximising already stays as it is.
+void Form::maximizeOnceFramed()
+{
+    if (!x11::isFramed(windowHandle())) {
+        if (++m_framedChecks >= framedChecks)
+            m_maximizedStart.stop();
+        return;
+    }
+    m_maximizedStart.stop();
+    if (isVisible() && !x11::isMaximized(windowHandle()))
+        x11::requestMaximize(windowHandle());
 }
 
 } // namespace platform

@@ -21,6 +21,9 @@ constexpr Name names[] = {
     {"_NET_WM_ICON_NAME", &Atoms::netWmIconName},
     {"_KDE_NET_WM_DESKTOP_FILE", &Atoms::kdeNetWmDesktopFile},
     {"_GTK_APPLICATION_ID", &Atoms::gtkApplicationId},
+    {"_NET_WM_STATE", &Atoms::netWmState},
+    {"_NET_WM_STATE_MAXIMIZED_VERT", &Atoms::netWmStateMaximizedVert},
+    {"_NET_WM_STATE_MAXIMIZED_HORZ", &Atoms::netWmStateMaximizedHorz},
 };
 
 Atoms intern(xcb_connection_t *connection)

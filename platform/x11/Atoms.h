@@ -14,6 +14,9 @@ struct Atoms
     xcb_atom_t netWmIconName = XCB_ATOM_NONE;
     xcb_atom_t kdeNetWmDesktopFile = XCB_ATOM_NONE;
     xcb_atom_t gtkApplicationId = XCB_ATOM_NONE;
+    xcb_atom_t netWmState = XCB_ATOM_NONE;
+    xcb_atom_t netWmStateMaximizedVert = XCB_ATOM_NONE;
+    xcb_atom_t netWmStateMaximizedHorz = XCB_ATOM_NONE;
 };
 
 // The atoms on this connection, interned at the first call: every request goes out before the

@@ -2,13 +2,14 @@
 // The running program as a screen reader meets it: over the accessibility bus of a Linux desktop
 // (AT-SPI) with the screen-reader flag on, read through the library screen readers use.
 #include "tests/support/AccessibilityBus.h"
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScreenReader.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -236,6 +237,28 @@ private slots:
         // The window told its new names all the while, about one a second, and the field nothing.
         QVERIFY2(frameNames >= 5, qPrintable(dump(events)));
         QVERIFY(hasState(dateField(), QStringLiteral("focused")));
+    }
+
+    void oneAnnouncementPerTitle()
+    {
+        const QString framePath = member(frame(), "path");
+        m_reader->takeEvents();
+        QVERIFY(m_program->titleTicked(4));
+        // The last change's announcement has come too, once the title has ticked again.
+        const QString last = m_program->title().trimmed();
+        QVERIFY(m_program->titleTicked(1));
+        QHash<QString, int> announced;
+        const QJsonArray events = m_reader->takeEvents();
+        for (const QJsonValue &value : events) {
+            const QJsonObject event = value.toObject();
+            if (member(event, "path") == framePath
+                && member(event, "type") == QLatin1String("object:property-change:accessible-name"))
+                ++announced[member(event, "name")];
+        }
+        // Each name the window took was told once: neither missed nor told again by the toolkit.
+        QVERIFY2(announced.size() >= 4 && announced.value(last) == 1, qPrintable(dump(events)));
+        for (auto it = announced.cbegin(); it != announced.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + u'\n' + dump(events)));
     }
 
     void applicationNamedByTitleWhateverItIsStartedAs()

@@ -32,18 +32,23 @@ struct WindowManager
     // Draws an outline while resizing and changes the window only at the release.
     bool outlineResize = false;
     // Where a corner is grabbed when the frame's border is thinner than a grip.
-    enum class Grip { Beyond, Handle } thinBorderGrip = Grip::Beyond;
+    enum class Grip { Handle, Beyond } thinBorderGrip = Grip::Handle;
 };
 
+// Handle: in the handle below the client, a little inside the corner (openbox, fluxbox).
 // Beyond: in the invisible resize border beyond the frame (KWin 6's 1-pixel Breeze frame).
-// Handle: in the handle below the client, a little inside the corner (fluxbox).
 using Grip = WindowManager::Grip;
 
 // The window managers from Debian the program is tested under, each one CTest entry.
 const WindowManager windowManagers[] = {
-    {"openbox"}, {"xfwm4"},  {"fluxbox", true, true, Grip::Handle},
-    {"icewm"},   {"marco"},  {"metacity"},
-    {"kwin"},    {"mutter"},
+    {"openbox"},
+    {"xfwm4"},
+    {"fluxbox", true, true},
+    {"icewm"},
+    {"marco"},
+    {"metacity"},
+    {"kwin", false, false, Grip::Beyond},
+    {"mutter"},
 };
 
 WindowManager windowManager()

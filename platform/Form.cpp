@@ -218,7 +218,9 @@ bool Form::keepSizeAndPlace()
 
 // Some window managers (mutter 48) often map a window that asked to start maximised at its own
 // size. Once the window is framed, and so managed, the window manager is asked again, as for a
-// maximise by the user; a window it is maximising already stays as it is.
+// maximise by the user, unless its state says maximised and the window has grown already (the
+// state alone may still be the one the toolkit wrote before mapping); asking again for a state
+// the window has is no change.
 void Form::maximizeOnceFramed()
 {
     if (!x11::isFramed(windowHandle())) {
@@ -227,7 +229,8 @@ void Form::maximizeOnceFramed()
         return;
     }
     m_maximizedStart.stop();
-    if (isVisible() && !x11::isMaximized(windowHandle()))
+    const bool maximized = x11::isMaximized(windowHandle()) && size() != m_fixedSize;
+    if (isVisible() && !maximized)
         x11::requestMaximize(windowHandle());
 }
 

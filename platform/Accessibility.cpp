@@ -8,12 +8,20 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 
 namespace platform {
 
 namespace {
 
 constexpr char roleProperty[] = "platformAccessibleRole";
+
+bool toolkitAnnouncesTitles()
+{
+    static const bool announces = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return announces;
+}
 
 // The window is named by its title, which a reader fetches when it needs it ("where am I", the
 // window-title command). Readers present name changes only of the object they are on, never of
@@ -25,6 +33,10 @@ public:
     explicit FormAccessible(QWidget *form)
         : QAccessibleWidget(form, QAccessible::Window)
     {
+        // A title the toolkit writes it announces itself from Qt 6.8 on; one announcement a
+        // change is enough.
+        if (toolkitAnnouncesTitles())
+            return;
         m_titleChanged = QObject::connect(form, &QWidget::windowTitleChanged, form, [form] {
             if (!QAccessible::isActive())
                 return;

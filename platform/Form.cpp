@@ -44,6 +44,11 @@ constexpr QSize maximizedFrameAllowance(40, 100);
 // At its size, how often it asks for its place alone.
 constexpr int mostPlaceRequests = 3;
 
+// How often a maximised start looks whether the window manager has framed the window, and for how
+// many looks: a window manager that frames nothing is not waited for beyond them.
+constexpr int framedPollMs = 50;
+constexpr int framedChecks = 100;
+
 } // namespace
 
 Form::Form(QWidget *parent)
@@ -57,6 +62,8 @@ Form::Form(QWidget *parent)
     // over: during their resize grab window managers refuse or misapply a client's requests.
     m_settle.setInterval(settlePollMs);
     connect(&m_settle, &QTimer::timeout, this, &Form::settleWhenDone);
+    m_maximizedStart.setInterval(framedPollMs);
+    connect(&m_maximizedStart, &QTimer::timeout, this, &Form::maximizeOnceFramed);
 }
 
 void Form::setDesignPosition(const QPoint &outerTopLeft)
@@ -133,6 +140,7 @@ void Form::showAsRequested(ShowRequest request)
     switch (request) {
     case ShowRequest::Maximized:
         showMaximized();
+        m_maximizedStart.start();
         break;
     case ShowRequest::MinimizedWithoutActivation:
         // Mapped iconic: the window manager shows only the task-bar entry and activates nothing
@@ -269,6 +277,24 @@ bool Form::keepSizeAndPlace()
         }
     }
     return asked;
+}
+
+// Some window managers (mutter 48) often map a window that asked to start maximised at its own
+// size. Once the window is framed, and so managed, the window manager is asked again, as for a
+// maximise by the user, unless its state says maximised and the window has grown already (the
+// state alone may still be the one the toolkit wrote before mapping); asking again for a state
+// the window has is no change.
+void Form::maximizeOnceFramed()
+{
+    if (!x11::isFramed(windowHandle())) {
+        if (++m_framedChecks >= framedChecks)
+            m_maximizedStart.stop();
+        return;
+    }
+    m_maximizedStart.stop();
+    const bool maximized = x11::isMaximized(windowHandle()) && size() != m_fixedSize;
+    if (isVisible() && !maximized)
+        x11::requestMaximize(windowHandle());
 }
 
 } // namespace platform

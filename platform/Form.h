@@ -54,6 +54,7 @@ private:
     void settleWhenDone();
     // True when it asked for the size or the place back.
     bool keepSizeAndPlace();
+    void maximizeOnceFramed();
 
     QSize m_designClientSize;
     QSize m_fixedSize;
@@ -73,6 +74,9 @@ private:
     int m_requests = 0;
     QTimer m_settle;
     QElapsedTimer m_sinceChange;
+    // A maximised start, looked at again once the window manager has framed the window.
+    QTimer m_maximizedStart;
+    int m_framedChecks = 0;
 };
 
 } // namespace platform

@@ -37,7 +37,7 @@ install_missing_packages() {
 # (such as --target);
 # with QUIET_BUILD set, the build's output goes to build/build.log and is shown only on failure.
 build_project() {
-    (cd "$top" && cmake --preset default >/dev/null)
+    (cd "$top" && cmake --preset default >/dev/null) || return 1
     if [ -z "${QUIET_BUILD:-}" ]; then
         cmake --build "$build" "$@"
     elif ! cmake --build "$build" "$@" >"$build/build.log" 2>&1; then

@@ -169,6 +169,70 @@ void watchReparenting(QWindow *window, QObject *context, std::function<void()> r
     new ReparentFilter(xcb_window_t(window->winId()), context, std::move(reparented));
 }
 
+bool isFramed(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || !window->handle())
+        return false;
+    xcb_query_tree_reply_t *reply
+        = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window->winId())), nullptr);
+    const bool framed = reply && reply->parent != reply->root;
+    std::free(reply);
+    return framed;
+}
+
+bool isMaximized(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || !window->handle())
+        return false;
+    const Atoms &atom = atoms(c);
+    // A window has a handful of states; more than this many are not looked at.
+    constexpr uint32_t statesRead = 32;
+    xcb_get_property_reply_t *reply
+        = xcb_get_property_reply(c,
+                                 xcb_get_property(c, false, xcb_window_t(window->winId()),
+                                                  atom.netWmState, XCB_ATOM_ATOM, 0, statesRead),
+                                 nullptr);
+    bool vertical = false;
+    bool horizontal = false;
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i) {
+            vertical = vertical || states[i] == atom.netWmStateMaximizedVert;
+            horizontal = horizontal || states[i] == atom.netWmStateMaximizedHorz;
+        }
+    }
+    std::free(reply);
+    return vertical && horizontal;
+}
+
+bool requestMaximize(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || !window->handle())
+        return false;
+    const Atoms &atom = atoms(c);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    constexpr uint32_t add = 1; // _NET_WM_STATE_ADD
+    constexpr uint32_t fromApplication = 1; // the source indication of a normal application
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = atom.netWmState;
+    message.data.data32[0] = add;
+    message.data.data32[1] = atom.netWmStateMaximizedVert;
+    message.data.data32[2] = atom.netWmStateMaximizedHorz;
+    message.data.data32[3] = fromApplication;
+    xcb_send_event(c, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+    return true;
+}
+
 bool pointerButtonDown()
 {
     xcb_connection_t *c = connection();

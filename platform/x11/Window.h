@@ -37,6 +37,17 @@ bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft);
 // X11; the window must have its native window already.
 void watchReparenting(QWindow *window, QObject *context, std::function<void()> reparented);
 
+// Whether the window manager has framed the window: its parent is no longer the root window.
+// False off X11 and before the native window exists.
+bool isFramed(QWindow *window);
+
+// Whether the window manager has the window maximised both ways, as its _NET_WM_STATE says.
+bool isMaximized(QWindow *window);
+
+// Asks the window manager to maximise the mapped window both ways, with the client message that
+// the window manager specification (EWMH) gives for a change of _NET_WM_STATE. False off X11.
+bool requestMaximize(QWindow *window);
+
 // Whether a pointer button is held down: while it is, a window manager's move or resize by the
 // pointer may still be going on.
 bool pointerButtonDown();

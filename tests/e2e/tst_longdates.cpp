@@ -2,12 +2,14 @@
 // Long dates in the date field of the running program: the whole text shows, at every density,
 // left of the arrow button.
 #include "platform/Fonts.h"
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QLocale>
 #include <QPainter>
 #include <QTest>
 
@@ -125,7 +127,7 @@ private slots:
         QTest::addColumn<int>("pixelSize"); // of the field's font, scaled through whole points
         QTest::addColumn<QRect>("fieldPlace"); // its height follows the font
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date"); // written in the locale's long format
 
         // Keys that leave a part in the middle selected, so that both ends of the text are
         // drawn plainly.
@@ -134,8 +136,8 @@ private slots:
                                      QStringLiteral("Up"), QStringLiteral("Tab")};
         for (int i = 2; i < 27; ++i)
             toSeptember27 << QStringLiteral("Up");
-        const QString finnish = QStringLiteral("sunnuntaina 2. heinäkuuta 2000");
-        const QString american = QStringLiteral("Wednesday, September 27, 2000");
+        const QDate start(2000, 7, 2);
+        const QDate september27(2000, 9, 27);
         const struct
         {
             int dpi, pixelSize;
@@ -145,9 +147,9 @@ private slots:
                          {144, 18, QRect(5, 9, 304, 0)}};
         for (const auto &[dpi, pixelSize, place] : densities) {
             QTest::addRow("fi_FI %d dpi", dpi)
-                << QStringLiteral("fi_FI.UTF-8") << dpi << pixelSize << place << toDay << finnish;
+                << QStringLiteral("fi_FI.UTF-8") << dpi << pixelSize << place << toDay << start;
             QTest::addRow("en_US %d dpi", dpi) << QStringLiteral("en_US.UTF-8") << dpi << pixelSize
-                                               << place << toSeptember27 << american;
+                                               << place << toSeptember27 << september27;
         }
     }
     void showWholeLeftOfTheArrow()
@@ -157,7 +159,11 @@ private slots:
         QFETCH(int, pixelSize);
         QFETCH(QRect, fieldPlace);
         QFETCH(QStringList, keys);
-        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        // The text as the toolkit's locale data of this release writes it: "sunnuntaina 2.
+        // heinäkuuta 2000" with Qt 6.4's, "sunnuntai 2. ..." with Qt 6.8's.
+        const QLocale locale(lang.section(u'.', 0, 0));
+        const QString text = locale.toString(date, locale.dateFormat(QLocale::LongFormat));
 
         XSession::setDpi(dpi);
         Program program({}, environmentWithLang(lang));

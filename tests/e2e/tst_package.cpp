@@ -112,6 +112,10 @@ private slots:
         // Rendered without a complaint, naming every option, variable and file.
         QVERIFY2(!rendered.contains(QStringLiteral("warning")), qPrintable(rendered));
         rendered.remove(QRegularExpression(QStringLiteral(".\b")));
+        // The name and summary on one line, as set, not wrapped and justified.
+        static const QRegularExpression nameLine(
+            QStringLiteral("\nNAME\n +Project1 - \\S+( \\S+)*\n\n"));
+        QVERIFY2(rendered.contains(nameLine), qPrintable(rendered.left(300)));
         for (const char *text :
              {"NAME", "Project1 - ", "SYNOPSIS", "-iconic", "-maximized", "-display", "--help",
               "--version", "LC_ALL", "LC_TIME", "LANG", "DISPLAY", "WAYLAND_DISPLAY", "Xft.dpi",
@@ -228,7 +232,8 @@ private slots:
                 == 0,
             qPrintable(log));
         // Pedantic too, and offline: no error, warning or note; only the pedantic hint that the
-        // id, which is the desktop file's name, has capitals.
+        // id, which is the desktop file's name, has capitals, and AppStream 0.16's note that it
+        // does not know the developer element yet, which 1.0 asks for.
         const QString metainfo
             = m_root + QStringLiteral("/usr/share/metainfo/org.project1.Project1.metainfo.xml");
         QVERIFY2(runForStatus({QStringLiteral("appstreamcli"), QStringLiteral("validate"),
@@ -236,8 +241,11 @@ private slots:
                               &log)
                      == 0,
                  qPrintable(log));
-        const QStringList findings
+        static const QRegularExpression olderNote(
+            QStringLiteral("^I: [^ ]+ unknown-tag developer$"));
+        QStringList findings
             = log.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EWI]: ")));
+        findings.removeIf([](const QString &line) { return olderNote.match(line).hasMatch(); });
         QVERIFY2(findings.isEmpty(), qPrintable(log));
         QFile file(metainfo);
         QVERIFY(file.open(QIODevice::ReadOnly));

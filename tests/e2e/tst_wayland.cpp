@@ -90,9 +90,11 @@ private slots:
         const qint64 pid = program.processId();
 
         // What the program asks of the compositor: its desktop entry's name as the app_id, the
-        // clock as the toplevel's title, ticking, and a buffer drawn into the window.
-        static const QRegularExpression clockTitle(
-            QStringLiteral("xdg_toplevel@\\d+\\.set_title\\(\"( {15}[^\"]*\\d:\\d\\d[^\"]*)\"\\)"));
+        // clock as the toplevel's title, ticking, and a buffer drawn into the window. The trace
+        // names an object interface@id up to libwayland 1.22, interface#id from 1.23 on.
+        static const QRegularExpression clockTitle(QStringLiteral(
+            "xdg_toplevel[@#]\\d+\\.set_title\\(\"( {15}[^\"]*\\d:\\d\\d[^\"]*)\"\\)"));
+        static const QRegularExpression bufferAttached(QStringLiteral("\\.attach\\(wl_buffer[@#]"));
         QByteArray trace;
         QSet<QString> titles;
         const auto asked = [&] {
@@ -101,7 +103,7 @@ private slots:
             for (auto it = clockTitle.globalMatch(QString::fromUtf8(trace)); it.hasNext();)
                 titles.insert(it.next().captured(1));
             return (trace.contains("set_app_id(\"org.project1.Project1\")")
-                    && trace.contains(".attach(wl_buffer@") && titles.size() >= 2)
+                    && QString::fromUtf8(trace).contains(bufferAttached) && titles.size() >= 2)
                 || program.state() != QProcess::Running;
         };
         QVERIFY2(QTest::qWaitFor(asked, 10000) && program.state() == QProcess::Running,

@@ -36,12 +36,24 @@ struct WindowManager
     // Draws the icon of the desktop entry that a window names, where it names one, at the left
     // of its title bar instead of the window's own icon.
     bool entryIconInTitleBar = false;
+    // Where a corner is grabbed when the frame's border is thinner than a grip.
+    enum class Grip { Handle, Beyond } thinBorderGrip = Grip::Handle;
 };
+
+// Handle: in the handle below the client, a little inside the corner (openbox, fluxbox).
+// Beyond: in the invisible resize border beyond the frame (KWin 6's 1-pixel Breeze frame).
+using Grip = WindowManager::Grip;
 
 // The window managers from Debian the program is tested under, each one CTest entry.
 const WindowManager windowManagers[] = {
-    {"openbox"}, {"xfwm4"},    {"fluxbox", true, true},      {"icewm"},
-    {"marco"},   {"metacity"}, {"kwin", false, false, true}, {"mutter"},
+    {"openbox"},
+    {"xfwm4"},
+    {"fluxbox", true, true},
+    {"icewm"},
+    {"marco"},
+    {"metacity"},
+    {"kwin", false, false, true, Grip::Beyond},
+    {"mutter"},
 };
 
 WindowManager windowManager()
@@ -60,13 +72,14 @@ int edgeOffset(int extent)
     return extent > 0 ? extent : 4;
 }
 
-// A corner's grip a little inside the frame's outer corner; under a 1-pixel border, the grip in
-// the handle below the client.
-int cornerOffset(int extent, int fallbackInside)
+// A corner's grip a little inside the frame's outer corner; under a thinner border, the grip in
+// the handle below the client or the invisible border beyond the frame, as the window manager
+// has it.
+int cornerOffset(int extent, Grip grip, int insideHandle)
 {
     if (extent >= 3)
         return extent - 2;
-    return extent > 0 ? fallbackInside : 4;
+    return extent > 0 && grip == Grip::Handle ? insideHandle : 4;
 }
 
 QString number(int value)
@@ -143,8 +156,10 @@ private slots:
         else if (where == u"left")
             from = QPoint(client.left() - edgeOffset(frame.left()), client.center().y());
         else if (where == u"corner")
-            from = QPoint(client.right() + cornerOffset(frame.right(), -2),
-                          client.bottom() + cornerOffset(frame.bottom(), frame.bottom() - 1));
+            from = QPoint(
+                client.right() + cornerOffset(frame.right(), m_wm.thinBorderGrip, -2),
+                client.bottom()
+                    + cornerOffset(frame.bottom(), m_wm.thinBorderGrip, frame.bottom() - 1));
         else // between the icon at the left and the buttons, of which icewm has many
             from = QPoint(client.left() + client.width() * 3 / 8, client.top() - frame.top() / 2);
         // A title bar moves the window, and so does a 1-pixel border under fluxbox: the user's
@@ -186,7 +201,8 @@ private slots:
             // Where the move ends, once the window manager has dealt with the release, the
             // window stays, at its size.
             QVERIFY(QTest::qWaitFor([] { return !pointerIsHeld(); }, 2000));
-            const QPoint moved = m_program->outerTopLeft();
+            QPoint moved;
+            QVERIFY(restingPlace(moved));
             QVERIFY(restoredAt(moved));
             // The new place is the one a restore brings back, once the program has taken the
             // maximise in.
@@ -262,6 +278,16 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Where the window rests: the same place before and after a title tick. Mutter 48 may still
+    // be moving a window a moment after the release of its drag.
+    bool restingPlace(QPoint &place) const
+    {
+        return QTest::qWaitFor([&] {
+            place = m_program->outerTopLeft();
+            return m_program->titleTicked(1) && m_program->outerTopLeft() == place;
+        });
     }
 
     // Back at the design size and place, and staying there: at the first title tick once the

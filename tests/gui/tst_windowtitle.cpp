@@ -40,6 +40,12 @@ std::unique_ptr<QWidget> exposedWindow()
     return QTest::qWaitForWindowExposed(window.get()) ? std::move(window) : nullptr;
 }
 
+// What a new title may cost in the thread that writes it, counted there alone: the program's own
+// work, which is the new text (kept by the window as well) and at most one more; one in all on
+// Qt 6.4 and 6.8 alike. Telling a screen reader of the new name is the toolkit's work, and its
+// cost grows with the toolkit's release; no reader listens here.
+constexpr long titleAllocations = 2;
+
 } // namespace
 
 class TestWindowTitle : public QObject
@@ -108,7 +114,7 @@ private slots:
         const bool changed = clock.refresh(window, settings, QTime(21, 5, 5));
         const long allocated = testsupport::allocations::stop();
         QVERIFY(changed);
-        QVERIFY2(allocated <= 2, qPrintable(QString::number(allocated)));
+        QVERIFY2(allocated <= titleAllocations, qPrintable(QString::number(allocated)));
         QCOMPARE(platform::windowTitle(window), QStringLiteral("               9:05:05 pm"));
         QTRY_VERIFY_WITH_TIMEOUT(
             xproperty(window, "_NET_WM_NAME")
@@ -140,7 +146,7 @@ private slots:
         const bool changed = clock.tick(window, settings, noon + 2000, titleclock::localTime);
         const long allocated = testsupport::allocations::stop();
         QVERIFY(changed);
-        QVERIFY2(allocated <= 2, qPrintable(QString::number(allocated)));
+        QVERIFY2(allocated <= titleAllocations, qPrintable(QString::number(allocated)));
     }
 };
 

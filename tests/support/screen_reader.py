@@ -97,6 +97,10 @@ def application(pid):
 def on_event(event):
     global focused
     record = {"type": event.type, "detail1": event.detail1, "detail2": event.detail2}
+    if event.type == "object:property-change:accessible-name":
+        # The new name, which the library hands over as the object named by it.
+        data = event.any_data
+        record["name"] = data if isinstance(data, str) else getattr(data, "name", str(data))
     try:
         record["pid"] = event.source.get_process_id()
         record["path"] = event.source.path

@@ -447,44 +447,43 @@ private slots:
         const QPoint away = m_program->clientGeometry().topLeft() + QPoint(3, 3);
         m_program->xdotool(
             {QStringLiteral("mousemove"), QString::number(away.x()), QString::number(away.y())});
+    }
 
-        void oneAnnouncementPerTitle()
-        {
-            const QString framePath = member(frame(), "path");
-            m_reader->takeEvents();
-            QVERIFY(m_program->titleTicked(4));
-            // The last change's announcement has come too, once the title has ticked again.
-            const QString last = m_program->title().trimmed();
-            QVERIFY(m_program->titleTicked(1));
-            QHash<QString, int> announced;
-            const QJsonArray events = m_reader->takeEvents();
-            for (const QJsonValue &value : events) {
-                const QJsonObject event = value.toObject();
-                if (member(event, "path") == framePath
-                    && member(event, "type")
-                        == QLatin1String("object:property-change:accessible-name"))
-                    ++announced[member(event, "name")];
-            }
-            // Each name the window took was told once: neither missed nor told again by the
-            // toolkit.
-            QVERIFY2(announced.size() >= 4 && announced.value(last) == 1, qPrintable(dump(events)));
-            for (auto it = announced.cbegin(); it != announced.cend(); ++it)
-                QVERIFY2(it.value() == 1, qPrintable(it.key() + u'\n' + dump(events)));
+    void oneAnnouncementPerTitle()
+    {
+        const QString framePath = member(frame(), "path");
+        m_reader->takeEvents();
+        QVERIFY(m_program->titleTicked(4));
+        // The last change's announcement has come too, once the title has ticked again.
+        const QString last = m_program->title().trimmed();
+        QVERIFY(m_program->titleTicked(1));
+        QHash<QString, int> announced;
+        const QJsonArray events = m_reader->takeEvents();
+        for (const QJsonValue &value : events) {
+            const QJsonObject event = value.toObject();
+            if (member(event, "path") == framePath
+                && member(event, "type") == QLatin1String("object:property-change:accessible-name"))
+                ++announced[member(event, "name")];
         }
+        // Each name the window took was told once: neither missed nor told again by the toolkit.
+        QVERIFY2(announced.size() >= 4 && announced.value(last) == 1, qPrintable(dump(events)));
+        for (auto it = announced.cbegin(); it != announced.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + u'\n' + dump(events)));
+    }
 
-        void applicationNamedByTitleWhateverItIsStartedAs()
-        {
-            QTemporaryDir dir;
-            const QString link = dir.filePath(QStringLiteral("project1"));
-            QVERIFY(QFile::link(Program::path(), link));
-            Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
-            program.setProgram(link);
-            QVERIFY(program.start());
-            const QJsonObject app = application(program);
-            QVERIFY2(!app.isEmpty(), "the program never came onto the bus");
-            QCOMPARE(member(app, "name"), QStringLiteral("Project1"));
-        }
-    };
+    void applicationNamedByTitleWhateverItIsStartedAs()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("project1"));
+        QVERIFY(QFile::link(Program::path(), link));
+        Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+        program.setProgram(link);
+        QVERIFY(program.start());
+        const QJsonObject app = application(program);
+        QVERIFY2(!app.isEmpty(), "the program never came onto the bus");
+        QCOMPARE(member(app, "name"), QStringLiteral("Project1"));
+    }
+};
 
-    XSESSION_TEST_MAIN(TestScreenReader, 96)
+XSESSION_TEST_MAIN(TestScreenReader, 96)
 #include "tst_screenreader.moc"

@@ -12,6 +12,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace regional {
 
@@ -52,11 +53,8 @@ bool isNewRegularFile(const QByteArray &path)
         && status.st_nlink == 1;
 }
 
-enum class Writer { None, Some, Unknown };
+} // namespace
 
-// Whether some process holds the file open for writing, asked of the kernel: it refuses a read
-// lease on a file open for writing anywhere. Only the file's owner may take a lease, and not on
-// every file system; elsewhere it cannot be known.
 Writer writerOf(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -79,8 +77,6 @@ Writer writerOf(const QByteArray &path)
     ::close(fd);
     return writer;
 }
-
-} // namespace
 
 QByteArray readSmallRegularFile(const QString &path, qsizetype limit)
 {
@@ -108,7 +104,12 @@ QByteArray readSmallRegularFile(const QString &path, qsizetype limit)
 }
 
 FileWatch::FileWatch(const QStringList &paths, QObject *parent)
+    : FileWatch(paths, writerOf, parent)
+{ }
+
+FileWatch::FileWatch(const QStringList &paths, WriterCheck writerCheck, QObject *parent)
     : QObject(parent)
+    , m_writerCheck(std::move(writerCheck))
     , m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
     m_watched.resize(size_t(paths.size()));
@@ -117,7 +118,7 @@ FileWatch::FileWatch(const QStringList &paths, QObject *parent)
         watched.path = QDir::cleanPath(paths.at(i));
         watched.quiet = std::make_unique<QTimer>();
         watched.quiet->setSingleShot(true);
-        connect(watched.quiet.get(), &QTimer::timeout, this, [this, i] { emit settled(int(i)); });
+        connect(watched.quiet.get(), &QTimer::timeout, this, [this, i] { quietOver(int(i)); });
     }
     if (m_fd < 0)
         return;
@@ -229,9 +230,11 @@ void FileWatch::rearmAll(bool initial)
         if (initial || watched.fileWatch < 0 || !isNewRegularFile(watched.steps.back().entry))
             continue;
         if (created || lastFolder() != lastFolderBefore) {
-            const Writer writer = writerOf(watched.steps.back().entry);
-            if (writer != Writer::Unknown)
-                touched(watched, writer == Writer::Some);
+            const Writer writer = m_writerCheck(watched.steps.back().entry);
+            if (writer == Writer::Some)
+                waitForWriter(watched);
+            else if (writer == Writer::None)
+                touched(watched, false);
             else if (!created)
                 touched(watched, fresh);
         }
@@ -255,7 +258,30 @@ void FileWatch::rearmAll(bool initial)
 void FileWatch::touched(Watched &watched, bool writing)
 {
     watched.writing = writing;
-    watched.quiet->start(writing ? writerMs : quietMs);
+    if (!writing)
+        watched.askWriter = false;
+    watched.quiet->start(writing && !watched.askWriter ? writerMs : quietMs);
+}
+
+void FileWatch::waitForWriter(Watched &watched)
+{
+    if (!watched.askWriter)
+        watched.writerDeadline = QDeadlineTimer(writerMs);
+    watched.askWriter = true;
+    touched(watched, true);
+}
+
+void FileWatch::quietOver(int index)
+{
+    Watched &watched = m_watched[size_t(index)];
+    if (watched.askWriter && watched.fileWatch >= 0
+        && m_writerCheck(watched.steps.back().entry) == Writer::Some
+        && !watched.writerDeadline.hasExpired()) {
+        watched.quiet->start(quietMs);
+        return;
+    }
+    watched.askWriter = false;
+    emit settled(index);
 }
 
 void FileWatch::handle(int watch, uint32_t mask, const char *name, bool &rearm)

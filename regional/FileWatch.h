@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,13 @@ namespace regional {
 // once opened (a named pipe, a device, a folder) holds nothing, and so does a file that is missing
 // or unreadable. At most limit bytes are read.
 QByteArray readSmallRegularFile(const QString &path, qsizetype limit = 64 * 1024);
+
+enum class Writer { None, Some, Unknown };
+
+// Whether some process holds the file open for writing, asked of the kernel: it refuses a read
+// lease on a file open for writing anywhere. Only the file's owner may take a lease, and not on
+// every file system; elsewhere it cannot be known.
+Writer writerOf(const QByteArray &path);
 
 // Watches files by their absolute paths for any change of what a path holds: written in place,
 // replaced, created or removed, also when a folder on the way, or a link the way passes through,
@@ -34,7 +43,11 @@ class FileWatch : public QObject
     Q_OBJECT
 
 public:
+    using WriterCheck = std::function<Writer(const QByteArray &path)>;
+
     explicit FileWatch(const QStringList &paths, QObject *parent = nullptr);
+    // Asking another than the kernel whether a writer holds a file open, as a test does.
+    FileWatch(const QStringList &paths, WriterCheck writerCheck, QObject *parent = nullptr);
     ~FileWatch() override;
 
     static constexpr int quietMs = 100;
@@ -71,6 +84,11 @@ private:
         bool freshFolder = false;
         // The file has just been made in its folder.
         bool created = false;
+        // The kernel said a writer held the new file open. It tells of a writer's close a moment
+        // before it lets go of the file, so the close may already have been read; the writer is
+        // asked after again each quiet time until it has gone or writerDeadline has passed.
+        bool askWriter = false;
+        QDeadlineTimer writerDeadline;
         std::unique_ptr<QTimer> quiet;
     };
 
@@ -80,7 +98,10 @@ private:
     int addWatch(const QByteArray &path, uint32_t mask);
     void rearmAll(bool initial);
     void touched(Watched &watched, bool writing);
+    void waitForWriter(Watched &watched);
+    void quietOver(int index);
 
+    WriterCheck m_writerCheck;
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_gap;

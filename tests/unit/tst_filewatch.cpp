@@ -332,6 +332,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(read, last, regional::FileWatch::writerMs + 3000);
     }
 
+    // The kernel tells of a writer's close a moment before it lets go of the file, so the close
+    // can be read together with the file's making while the kernel still sees the writer. The
+    // watch cannot count on another event then: it asks after the writer again and reports the
+    // file once the writer has gone, not only when it gives up waiting.
+    void asksAgainAfterAWriterWhoseCloseWasRead_data()
+    {
+        QTest::addColumn<bool>("newFolder");
+        QTest::newRow("a file made in its folder") << false;
+        QTest::newRow("a file made in a folder made for it") << true;
+    }
+    void asksAgainAfterAWriterWhoseCloseWasRead()
+    {
+        QFETCH(bool, newFolder);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(QStringLiteral("config"));
+        const QString file = folder + QStringLiteral("/locale.conf");
+        if (!newFolder)
+            QVERIFY(QDir().mkpath(folder));
+        int asked = 0;
+        // The first answer is the kernel's in that moment, whatever the writer has done.
+        regional::FileWatch watch({file}, [&asked](const QByteArray &path) {
+            return ++asked == 1 ? regional::Writer::Some : regional::writerOf(path);
+        });
+        int askedWhenSettled = 0;
+        QByteArray read;
+        connect(&watch, &regional::FileWatch::settled, this, [&] {
+            askedWhenSettled = asked;
+            read = regional::readSmallRegularFile(file);
+        });
+
+        // Made, written and closed before the watch reads a thing, so that it reads the close
+        // with the making, or never hears of it at all in a folder it did not watch yet.
+        QVERIFY(writeInPlace(file, "LC_TIME=fi_FI.UTF-8\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(read, QByteArray("LC_TIME=fi_FI.UTF-8\n"),
+                                  regional::FileWatch::writerMs + 3000);
+        QVERIFY2(askedWhenSettled >= 2, "reported only once it gave up waiting for the writer");
+    }
+
     // What a watched path holds, read without blocking whatever it is.
     void readsOnlyRegularFiles_data()
     {

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -163,9 +164,13 @@ void DateTimePicker::applyCalendarColors()
     // what they have now, the popup window that holds the calendar first.
     if (!m_calendarPalettes)
         m_calendarPalettes = new platform::FixedPalette(calendar);
+    // The calendar's buttons are put back but not watched: the calendar sets their palettes again
+    // once they are put back, and watching that too would put them back without end.
     QList<QWidget *> parts{calendar->window(), calendar};
-    parts += calendar->findChildren<QWidget *>();
-    m_calendarPalettes->keep(parts);
+    QList<QWidget *> buttons;
+    for (QWidget *part : calendar->findChildren<QWidget *>())
+        (qobject_cast<QToolButton *>(part) ? buttons : parts).append(part);
+    m_calendarPalettes->keep(parts, buttons);
 }
 
 void DateTimePicker::markDaysOutsideRange()

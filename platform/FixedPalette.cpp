@@ -9,7 +9,7 @@ FixedPalette::FixedPalette(QObject *parent)
     : QObject(parent)
 { }
 
-void FixedPalette::keep(const QList<QWidget *> &widgets)
+void FixedPalette::keep(const QList<QWidget *> &widgets, const QList<QWidget *> &alsoRestored)
 {
     for (const Kept &kept : std::as_const(m_kept))
         if (kept.widget)
@@ -19,6 +19,8 @@ void FixedPalette::keep(const QList<QWidget *> &widgets)
         m_kept.append({widget, widget->palette()});
         widget->installEventFilter(this);
     }
+    for (QWidget *widget : alsoRestored)
+        m_kept.append({widget, widget->palette()});
 }
 
 bool FixedPalette::eventFilter(QObject *watched, QEvent *event)
@@ -37,7 +39,7 @@ void FixedPalette::restore()
     m_restorePending = false;
     m_restoring = true;
     for (const Kept &kept : std::as_const(m_kept))
-        if (kept.widget)
+        if (kept.widget && kept.widget->palette() != kept.palette)
             kept.widget->setPalette(kept.palette);
     m_restoring = false;
 }

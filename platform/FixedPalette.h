@@ -21,8 +21,10 @@ public:
     explicit FixedPalette(QObject *parent = nullptr);
 
     // Keeps the palettes the widgets have now, in place of any kept before. Parents come before
-    // their children, so that what a child inherits is back when the child is.
-    void keep(const QList<QWidget *> &widgets);
+    // their children, so that what a child inherits is back when the child is. The palettes of
+    // those in alsoRestored are put back with the rest but not watched: a widget whose palette
+    // another sets again in answer to it being put back would otherwise be put back without end.
+    void keep(const QList<QWidget *> &widgets, const QList<QWidget *> &alsoRestored = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -220,6 +220,21 @@ private slots:
         QCOMPARE(grabScreen().pixelColor(ground), QColor(0, 0, 128));
     }
 
+    // The open calendar leaves the program idle: the palettes kept against a colour scheme tool
+    // are not put back again and again against the calendar's own (a loop that took a whole
+    // processor while the calendar was open, and about 200 KiB each time it opened).
+    void idleWithTheCalendarOpen()
+    {
+        Program program;
+        QVERIFY(program.start());
+        QVERIFY(!openCalendar(program).isEmpty());
+        const double before = program.cpuSeconds();
+        QVERIFY(program.titleTicked(2));
+        const double used = program.cpuSeconds() - before;
+        // Two ticks take a second; ticking costs milliseconds of it.
+        QVERIFY2(before >= 0 && used < 0.2, qPrintable(QString::number(used)));
+    }
+
     // The regional settings changed while the program runs: the calendar takes the size a start
     // in the new locale gives it, whether it was open before the change or not.
     void calendarSizeFollowsTheLocale_data()

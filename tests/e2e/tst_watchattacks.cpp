@@ -41,22 +41,6 @@ constexpr int followMs = 4000;
 const QByteArray english = "LC_TIME=en_US.UTF-8\n";
 const QByteArray inFinnish = "LC_TIME=fi_FI.UTF-8\n";
 
-// The processor time a process has had so far, in seconds, all its threads together.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // The fields after the command's name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    // utime and stime, the 14th and 15th fields of the line.
-    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong())
-        / double(::sysconf(_SC_CLK_TCK));
-}
-
 bool run(const QString &command, const QStringList &arguments)
 {
     return QProcess::execute(command, arguments) == 0;
@@ -162,12 +146,12 @@ private slots:
                               QStringLiteral("bs=1"),
                               QStringLiteral("count=1000000"),
                               QStringLiteral("status=none")};
-            const double before = cpuSeconds(program.pid());
+            const double before = program.cpuSeconds();
             QElapsedTimer storm;
             storm.start();
             QVERIFY(run(writer.first(), writer.mid(1)));
             const double seconds = double(storm.elapsed()) / 1000;
-            const double used = cpuSeconds(program.pid()) - before;
+            const double used = program.cpuSeconds() - before;
             QVERIFY2(used <= stormCpuShare * seconds,
                      qPrintable(QStringLiteral("%1 s of processor time in a storm of %2 s")
                                     .arg(used)

@@ -4,10 +4,12 @@
 #include "xsession/Processes.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -207,6 +209,21 @@ void Program::xdotool(const QStringList &arguments) const
     QStringList command = {QStringLiteral("xdotool")};
     command += arguments;
     run(command);
+}
+
+double Program::cpuSeconds() const
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    // utime and stime, the 14th and 15th fields of the line.
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong())
+        / double(::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace testsupport

@@ -41,6 +41,9 @@ public:
     // Its process id, taken once at its start: unlike the process's own, which is 0 once it has
     // ended, it never names the test's own process group to kill(). 0 before the start.
     qint64 pid() const { return m_pid; }
+    // The processor time the program has had so far, in seconds, all its threads together; -1
+    // where it cannot be read.
+    double cpuSeconds() const;
     // Sends the signal while the program runs; false, sending nothing, once it has ended.
     bool sendSignal(int signal) const { return signalWhileRunning(m_process, m_pid, signal); }
     // Sends the signal to a process by the id taken at its start, only while it runs; false,

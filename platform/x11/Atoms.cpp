@@ -19,9 +19,6 @@ constexpr Name names[] = {
     {"UTF8_STRING", &Atoms::utf8String},
     {"_NET_WM_NAME", &Atoms::netWmName},
     {"_NET_WM_ICON_NAME", &Atoms::netWmIconName},
-    {"_NET_WM_STATE", &Atoms::netWmState},
-    {"_NET_WM_STATE_MAXIMIZED_VERT", &Atoms::netWmStateMaximizedVert},
-    {"_NET_WM_STATE_MAXIMIZED_HORZ", &Atoms::netWmStateMaximizedHorz},
 };
 
 Atoms intern(xcb_connection_t *connection)

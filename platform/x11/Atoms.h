@@ -12,9 +12,6 @@ struct Atoms
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t netWmName = XCB_ATOM_NONE;
     xcb_atom_t netWmIconName = XCB_ATOM_NONE;
-    xcb_atom_t netWmState = XCB_ATOM_NONE;
-    xcb_atom_t netWmStateMaximizedVert = XCB_ATOM_NONE;
-    xcb_atom_t netWmStateMaximizedHorz = XCB_ATOM_NONE;
 };
 
 // The atoms on this connection, interned at the first call: every request goes out before the

@@ -12,6 +12,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::x11 {
@@ -181,54 +184,52 @@ bool isFramed(QWindow *window)
     return framed;
 }
 
+namespace {
+
+// The window manager specification's atoms and requests, from the library that speaks them;
+// interned at the first use, which only a maximised start that did not take makes.
+xcb_ewmh_connection_t *ewmhOf(xcb_connection_t *c)
+{
+    static xcb_ewmh_connection_t ewmh = {};
+    static bool interned = false;
+    if (!interned)
+        interned = xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr);
+    return interned ? &ewmh : nullptr;
+}
+
+// The toolkit's connection is to the display's first screen.
+constexpr int screenNumber = 0;
+
+} // namespace
+
 bool isMaximized(QWindow *window)
 {
     xcb_connection_t *c = connection();
-    if (!c || !window || !window->handle())
+    xcb_ewmh_connection_t *ewmh = c ? ewmhOf(c) : nullptr;
+    if (!ewmh || !window || !window->handle())
         return false;
-    const Atoms &atom = atoms(c);
-    // A window has a handful of states; more than this many are not looked at.
-    constexpr uint32_t statesRead = 32;
-    xcb_get_property_reply_t *reply
-        = xcb_get_property_reply(c,
-                                 xcb_get_property(c, false, xcb_window_t(window->winId()),
-                                                  atom.netWmState, XCB_ATOM_ATOM, 0, statesRead),
-                                 nullptr);
-    bool vertical = false;
-    bool horizontal = false;
-    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-        const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        for (int i = 0; i < count; ++i) {
-            vertical = vertical || states[i] == atom.netWmStateMaximizedVert;
-            horizontal = horizontal || states[i] == atom.netWmStateMaximizedHorz;
-        }
-    }
-    std::free(reply);
-    return vertical && horizontal;
+    xcb_ewmh_get_atoms_reply_t states;
+    if (!xcb_ewmh_get_wm_state_reply(
+            ewmh, xcb_ewmh_get_wm_state(ewmh, xcb_window_t(window->winId())), &states, nullptr))
+        return false;
+    const xcb_atom_t *begin = states.atoms;
+    const xcb_atom_t *end = begin + states.atoms_len;
+    const bool maximized = std::find(begin, end, ewmh->_NET_WM_STATE_MAXIMIZED_VERT) != end
+        && std::find(begin, end, ewmh->_NET_WM_STATE_MAXIMIZED_HORZ) != end;
+    xcb_ewmh_get_atoms_reply_wipe(&states);
+    return maximized;
 }
 
 bool requestMaximize(QWindow *window)
 {
     xcb_connection_t *c = connection();
-    if (!c || !window || !window->handle())
+    xcb_ewmh_connection_t *ewmh = c ? ewmhOf(c) : nullptr;
+    if (!ewmh || !window || !window->handle())
         return false;
-    const Atoms &atom = atoms(c);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    constexpr uint32_t add = 1; // _NET_WM_STATE_ADD
-    constexpr uint32_t fromApplication = 1; // the source indication of a normal application
-    xcb_client_message_event_t message = {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(window->winId());
-    message.type = atom.netWmState;
-    message.data.data32[0] = add;
-    message.data.data32[1] = atom.netWmStateMaximizedVert;
-    message.data.data32[2] = atom.netWmStateMaximizedHorz;
-    message.data.data32[3] = fromApplication;
-    xcb_send_event(c, false, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
+    xcb_ewmh_request_change_wm_state(ewmh, screenNumber, xcb_window_t(window->winId()),
+                                     XCB_EWMH_WM_STATE_ADD, ewmh->_NET_WM_STATE_MAXIMIZED_VERT,
+                                     ewmh->_NET_WM_STATE_MAXIMIZED_HORZ,
+                                     XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
     xcb_flush(c);
     return true;
 }

@@ -48,7 +48,7 @@ private slots:
                  0);
         for (const char *library :
              {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo", "libxcb-xfixes0",
-              "fonts-dejavu-core", "fonts-dejavu-extra"})
+              "libxcb-ewmh2", "fonts-dejavu-core", "fonts-dejavu-extra"})
             QVERIFY2(depends.contains(QLatin1String(library)), library);
         // Wayland sessions without an X display need the toolkit's Wayland platform.
         QString recommends;

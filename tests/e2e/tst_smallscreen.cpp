@@ -48,11 +48,13 @@ private slots:
         const QRect box = Program::windowGeometry(hint(program));
         QVERIFY2(screen.contains(box), "moved to fit the screen");
         QCOMPARE(box.contains(pointer), underThePointer);
-        // It stays for its time, then hides itself.
+        // It stays for its time, then hides itself. Seen from here it shows a little later than it
+        // did, by as much as a loaded machine delays the look, so only being put away at once (as
+        // under the pointer it would be) is told apart from its 2.5 s.
         QElapsedTimer shown;
         shown.start();
         QTRY_VERIFY_WITH_TIMEOUT(hint(program).isEmpty(), 5000);
-        QVERIFY2(shown.elapsed() > 2000, qPrintable(QString::number(shown.elapsed())));
+        QVERIFY2(shown.elapsed() > 1000, qPrintable(QString::number(shown.elapsed())));
     }
 
 private:

@@ -134,6 +134,22 @@ def stop(process):
         process.wait()
 
 
+class NoWindow(RuntimeError):
+    """The window manager never listed the program's window."""
+
+
+def on_a_fresh_display(measure, *args, attempts=3):
+    """The measurement again on a new display where the window manager never took the window: now
+    and then openbox on a display just started leaves a bare xcb window unmanaged (seen with the
+    limit under a frozen clock, about once in six)."""
+    for attempt in range(attempts):
+        try:
+            return measure(*args)
+        except NoWindow:
+            if attempt == attempts - 1:
+                raise
+
+
 def window_of(display, pid, timeout=60):
     """The client window of the process, once the window manager lists it."""
     deadline = time.time() + timeout
@@ -148,7 +164,7 @@ def window_of(display, pid, timeout=60):
             if owner.strip().endswith(f"= {pid}"):
                 return window
         time.sleep(0.1)
-    raise RuntimeError(f"no window of process {pid}")
+    raise NoWindow(f"no window of process {pid}")
 
 
 def quartiles(values):
@@ -331,10 +347,10 @@ def per_tick(command, seconds):
     jobs = {}
     with ThreadPoolExecutor(max_workers=8) as pool:
         for mode, env in (("stays", FROZEN), ("running", {})):
-            jobs[mode, "instructions"] = pool.submit(tick_instructions, command, env, seconds)
-            jobs[mode, "allocations"] = pool.submit(tick_allocations, command, env, seconds)
-            jobs[mode, "calls"] = pool.submit(tick_system_calls, command, env, min(seconds, 20))
-            jobs[mode, "x"] = pool.submit(tick_x_traffic, command, env, min(seconds, 20))
+            jobs[mode, "instructions"] = pool.submit(on_a_fresh_display, tick_instructions, command, env, seconds)
+            jobs[mode, "allocations"] = pool.submit(on_a_fresh_display, tick_allocations, command, env, seconds)
+            jobs[mode, "calls"] = pool.submit(on_a_fresh_display, tick_system_calls, command, env, min(seconds, 20))
+            jobs[mode, "x"] = pool.submit(on_a_fresh_display, tick_x_traffic, command, env, min(seconds, 20))
         r = {key: job.result() for key, job in jobs.items()}
     result = {}
     for key in ("instructions", "allocations"):
@@ -549,7 +565,7 @@ def main():
 
     if "idle" in only:
         with ThreadPoolExecutor(max_workers=len(programs)) as pool:
-            jobs = {name: pool.submit(idle, command, args.idle_seconds) for name, command in programs.items()}
+            jobs = {name: pool.submit(on_a_fresh_display, idle, command, args.idle_seconds) for name, command in programs.items()}
             results = {name: job.result() for name, job in jobs.items()}
         lines += [
             f"Idle over {args.idle_seconds} s after start-up, the four side by side on displays of "

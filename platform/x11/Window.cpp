@@ -186,8 +186,8 @@ bool isFramed(QWindow *window)
 
 namespace {
 
-// The window manager specification's atoms and requests, from the library that speaks them;
-// interned at the first use, which only a maximised start that did not take makes.
+// The EWMH atoms and requests, from xcb-ewmh, which speaks them; interned at the first use,
+// which only a maximised start that did not take makes.
 xcb_ewmh_connection_t *ewmhOf(xcb_connection_t *c)
 {
     static xcb_ewmh_connection_t ewmh = {};

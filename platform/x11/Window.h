@@ -44,8 +44,8 @@ bool isFramed(QWindow *window);
 // Whether the window manager has the window maximised both ways, as its _NET_WM_STATE says.
 bool isMaximized(QWindow *window);
 
-// Asks the window manager to maximise the mapped window both ways, with the client message that
-// the window manager specification (EWMH) gives for a change of _NET_WM_STATE. False off X11.
+// Asks the window manager to maximise the mapped window both ways, with the EWMH client message
+// for a change of _NET_WM_STATE. False off X11.
 bool requestMaximize(QWindow *window);
 
 // Whether a pointer button is held down: while it is, a window manager's move or resize by the

@@ -153,8 +153,12 @@ private slots:
         }
         QCOMPARE(m_boxes, 1);
         QVERIFY(image->decodedImage().isNull());
+        // The window manager takes the box's frame off the screen in its own time.
         const QRect client(window.mapToGlobal(QPoint(0, 0)), window.size());
-        QVERIFY2(allPixels(grabScreen().copy(client), frame, navy), "an empty frame");
+        QVERIFY2(QTest::qWaitFor([&] { return allPixels(grabScreen().copy(client), frame, navy); },
+                                 5000),
+                 "an empty frame");
+        QCOMPARE(m_boxes, 1);
     }
 
 private:

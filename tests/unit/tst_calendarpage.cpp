@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calendar/CalendarPage.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace calendar::calendarpage;
@@ -41,32 +42,35 @@ private slots:
         QCOMPARE(calendar::calendarpage::dateOfCell(page.year(), page.month(), weekRow, day), date);
     }
 
+    // A day is said with its weekday, its number, its month in the form a date uses and its year,
+    // in the order and the spacing of the toolkit's data for the locale, which change between
+    // releases (Qt 6.8 puts a narrow no-break space before the Russian "г.").
     void said_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("day"); // 2 July 2000
+        QTest::addColumn<QStringList>("dayParts"); // 2 July 2000
         QTest::addColumn<QString>("month");
-        QTest::newRow("American English") << "en_US"
-                                          << "Sunday, July 2, 2000"
-                                          << "July 2000";
-        QTest::newRow("British English") << "en_GB"
-                                         << "Sunday, 2 July 2000"
-                                         << "July 2000";
-        QTest::newRow("German") << "de_DE"
-                                << "Sonntag, 2. Juli 2000"
+        QTest::newRow("American English")
+            << "en_US" << QStringList{"Sunday", "July", "2", "2000"} << "July 2000";
+        QTest::newRow("British English")
+            << "en_GB" << QStringList{"Sunday", "July", "2", "2000"} << "July 2000";
+        QTest::newRow("German") << "de_DE" << QStringList{"Sonntag", "Juli", "2", "2000"}
                                 << "Juli 2000";
         // The month on its own, not as a date says it ("2 июля").
-        QTest::newRow("Russian") << "ru_RU"
-                                 << "воскресенье, 2 июля 2000 г."
+        QTest::newRow("Russian") << "ru_RU" << QStringList{"воскресенье", "июля", "2", "2000"}
                                  << "июль 2000";
     }
     void said()
     {
         QFETCH(QString, locale);
-        QFETCH(QString, day);
+        QFETCH(QStringList, dayParts);
         QFETCH(QString, month);
         const QLocale named(locale);
-        QCOMPARE(dayName(named, QDate(2000, 7, 2)), day);
+        const QStringList words
+            = dayName(named, QDate(2000, 7, 2))
+                  .split(QRegularExpression(QStringLiteral("[\\s,.]+")), Qt::SkipEmptyParts);
+        for (const QString &part : dayParts)
+            QVERIFY2(words.contains(part), qPrintable(words.join(QLatin1Char('|'))));
         QCOMPARE(monthTitle(named, 2000, 7), month);
     }
 };

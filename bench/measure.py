@@ -500,6 +500,57 @@ def decoding():
     return ours, ours_ms, djpeg
 
 
+# A regional change -------------------------------------------------------------------------------
+
+TWELVE_HOUR = re.compile(r"^ {15}(1[0-2]|[1-9]):[0-5]\d:[0-5]\d [AP]M$")
+FINNISH = re.compile(r"^ {15}(1\d|2[0-3]|\d)\.[0-5]\d\.[0-5]\d$")
+
+
+def regional_change(command, changes):
+    """Milliseconds from writing the user's locale file to the new format in the title as X tells
+    of it (xprop -spy), each change written just after a tick has changed the title, so that the
+    next tick is as far off as it can be; the format turns between American and Finnish."""
+    with Display() as display, tempfile.TemporaryDirectory() as config:
+        conf = os.path.join(config, "locale.conf")
+
+        def write(text):
+            with open(conf, "w") as out:
+                out.write(text)
+
+        write("LC_TIME=en_US.UTF-8\n")
+        env = dict(display.env, XDG_CONFIG_HOME=config, LANG="en_US.UTF-8")
+        program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        spy = None
+        try:
+            window = window_of(display, program.pid)
+            spy = subprocess.Popen(["xprop", "-id", window, "-spy", "_NET_WM_NAME"],
+                                   stdout=subprocess.PIPE, text=True, env=display.env)
+
+            def next_title(pattern):
+                # The moment xprop printed the next title that matches.
+                for line in spy.stdout:
+                    told = time.monotonic()
+                    title = line[line.find('"') + 1:].rstrip().removesuffix('"')
+                    if pattern.match(title):
+                        return told
+                raise RuntimeError("xprop ended")
+
+            next_title(TWELVE_HOUR)
+            delays = []
+            for i in range(changes):
+                finnish = i % 2 == 0
+                next_title(re.compile(r"^ {15}\S"))
+                written = time.monotonic()
+                write("LC_TIME=fi_FI.UTF-8\n" if finnish else "LC_TIME=en_US.UTF-8\n")
+                delays.append(1000 * (next_title(FINNISH if finnish else TWELVE_HOUR) - written))
+            return delays
+        finally:
+            if spy:
+                stop(spy)
+            stop(program)
+
+
 # The table ----------------------------------------------------------------------------------------
 
 def main():
@@ -508,11 +559,13 @@ def main():
     parser.add_argument("--tick-seconds", type=int, default=60)
     parser.add_argument("--pairs", type=int, default=21)
     parser.add_argument("--openings", type=int, default=200)
-    parser.add_argument("--only", choices=["start", "idle", "tick", "memory", "decode", "known"], action="append")
+    parser.add_argument("--changes", type=int, default=24)
+    parser.add_argument("--only", choices=["start", "idle", "tick", "memory", "regional", "decode", "known"],
+                        action="append")
     args = parser.parse_args()
     if args.pairs < 1:
         parser.error("--pairs must be at least 1")
-    everything = {"start", "idle", "tick", "memory", "decode", "known"}
+    everything = {"start", "idle", "tick", "memory", "regional", "decode", "known"}
     only = set(args.only or everything)
     build()
 
@@ -637,6 +690,18 @@ def main():
                          for n in ("Project1", "floor")) + " |",
             f"| {args.openings} openings of the calendar, from the first to the last | "
             + " | ".join(f"{calendar[n][0]} → {calendar[n][1]} KiB" for n in ("Project1", "floor")) + " |",
+            "",
+        ]
+
+    if "regional" in only:
+        delays = regional_change(programs["Project1"], args.changes)
+        late = sum(1 for d in delays if d > 500)
+        q1, med, q3 = quartiles(delays)
+        lines += [
+            f"A regional change, {args.changes} times: from writing the user's locale file, just after "
+            f"a tick, to the new format in the title as X tells of it: median {med:.0f} ms "
+            f"({q1:.0f}–{q3:.0f}), worst {max(delays):.0f} ms, {late} later than 500 ms; target: "
+            "every one within 500 ms.",
             "",
         ]
 

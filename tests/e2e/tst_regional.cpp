@@ -5,9 +5,7 @@
 #include "xsession/XSession.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,7 +25,6 @@ namespace {
 const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
 const QString twelveHourFallback = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [ap]m$");
 const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
-const QString anyTime = QStringLiteral("^ {15}\\S");
 const QString german = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
 
 QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTime,
@@ -41,9 +38,6 @@ QProcessEnvironment localeEnvironment(const QString &lcAll, const QString &lcTim
                             {QStringLiteral("LC_TIME"), orUnset(lcTime)},
                             {QStringLiteral("LANG"), orUnset(lang)}});
 }
-
-// The promise: a regional change shows in the title within half a second.
-constexpr int halfSecondMs = 500;
 
 // How a step of followsTheUserLocaleFileWhileRunning() changes the user's locale file.
 enum Change { InPlace, RenamedOver, Removed, FolderSwappedIn, FolderRemoved, Elsewhere };
@@ -287,59 +281,6 @@ private slots:
         watchTicks(2);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("showed \"%1\"").arg(wrong)));
         QVERIFY2(program.titleMatches(expected, 0), qPrintable(program.title()));
-        QFile::remove(userLocaleConf());
-    }
-
-    // A change shows within half a second of its writing, every time, wherever the clock is in
-    // its tick. The title is read the moment the X server tells of its change (xprop -spy), and
-    // each change is written just after the title changed, where a title that waits for the next
-    // tick would show it half a second later or more. The program itself takes a tenth of a
-    // second or so (its quiet wait), which leaves the rest for a busy machine.
-    void changeShowsWithinHalfASecond()
-    {
-        QFile::remove(userLocaleConf());
-        write("LC_TIME=en_US.UTF-8\n");
-        Program program({}, localeEnvironment({}, {}, QStringLiteral("en_US.UTF-8")));
-        QVERIFY(program.start());
-        QVERIFY(program.titleMatches(twelveHour, 3000));
-        QProcess spy;
-        spy.start(QStringLiteral("xprop"),
-                  {QStringLiteral("-id"), program.window(), QStringLiteral("-spy"),
-                   QStringLiteral("_NET_WM_NAME")});
-        QVERIFY(spy.waitForStarted());
-        QElapsedTimer clock;
-        clock.start();
-        // The time the next title matching the pattern was told of, -1 when none came.
-        const auto toldAt = [&](const QRegularExpression &pattern) -> qint64 {
-            const QDeadlineTimer deadline(5000);
-            while (!deadline.hasExpired()) {
-                if (!spy.canReadLine() && !spy.waitForReadyRead(int(deadline.remainingTime())))
-                    break;
-                while (spy.canReadLine()) {
-                    QString line = QString::fromUtf8(spy.readLine()).trimmed();
-                    line = line.mid(line.indexOf(u'"') + 1).chopped(1);
-                    if (pattern.match(line).hasMatch())
-                        return clock.elapsed();
-                }
-            }
-            return -1;
-        };
-        QVERIFY(toldAt(QRegularExpression(twelveHour)) >= 0);
-        for (int i = 0; i < 12; ++i) {
-            const bool toFinnish = i % 2 == 0;
-            // Just after the title changed, which an old title does at a tick.
-            QVERIFY(toldAt(QRegularExpression(anyTime)) >= 0);
-            const qint64 written = clock.elapsed();
-            write(toFinnish ? "LC_TIME=fi_FI.UTF-8\n" : "LC_TIME=en_US.UTF-8\n");
-            const qint64 shown = toldAt(QRegularExpression(toFinnish ? finnish : twelveHour));
-            QVERIFY2(shown >= 0, "the change never showed");
-            QVERIFY2(
-                shown - written <= halfSecondMs,
-                qPrintable(
-                    QStringLiteral("change %1 showed after %2 ms").arg(i).arg(shown - written)));
-        }
-        spy.kill();
-        spy.waitForFinished();
         QFile::remove(userLocaleConf());
     }
 

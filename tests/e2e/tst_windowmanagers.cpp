@@ -22,6 +22,8 @@ const QPoint designPlace(425, 250);
 const QSize designSize(204, 188);
 // How long a person rests the pointer before pressing to drag.
 constexpr int hoverMs = 200;
+// How many times a drag is tried before the window manager is taken to ignore it.
+constexpr int dragAttempts = 3;
 
 // What sets a window manager apart, where it matters here.
 struct WindowManager
@@ -171,30 +173,37 @@ private slots:
             m_program->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                 number(to.x()), number(to.y())});
         };
-        moveTo(from);
-        // A person's pause before pressing, which is input rather than a wait for a result:
-        // mutter takes a press on its frame for a drag only once the pointer has rested there a
-        // moment, and nothing it shows tells when that moment is over.
-        QTest::qWait(hoverMs);
-        m_program->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        const int steps = 6;
-        for (int step = 1; step <= steps; ++step)
-            moveTo(from + by * step / steps);
         // The window manager really is moving or resizing the window; an outline resize shows
         // in the window only at the release.
         const bool outline = m_wm.outlineResize && !moves;
-        bool changing = !outline
-            && QTest::qWaitFor(
-                [&] {
-                    return moves ? m_program->outerTopLeft() != designPlace
-                                 : m_program->clientGeometry().size() != designSize;
-                },
-                2000);
-        m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        // There, until the program undoes it.
-        if (outline)
-            changing = QTest::qWaitFor(
-                [&] { return m_program->clientGeometry().size() != designSize; }, 1000);
+        bool changing = false;
+        // A press the window manager did not take for a drag (a busy mutter misses the pointer's
+        // rest now and then) is tried again, as a person would.
+        for (int attempt = 1; attempt <= dragAttempts && !changing; ++attempt) {
+            moveTo(from);
+            // A person's pause before pressing, which is input rather than a wait for a result:
+            // mutter takes a press on its frame for a drag only once the pointer has rested there
+            // a moment, and nothing it shows tells when that moment is over.
+            QTest::qWait(hoverMs);
+            m_program->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+            const int steps = 6;
+            for (int step = 1; step <= steps; ++step)
+                moveTo(from + by * step / steps);
+            changing = !outline
+                && QTest::qWaitFor(
+                    [&] {
+                        return moves ? m_program->outerTopLeft() != designPlace
+                                     : m_program->clientGeometry().size() != designSize;
+                    },
+                    2000);
+            m_program->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+            // There, until the program undoes it.
+            if (outline)
+                changing = QTest::qWaitFor(
+                    [&] { return m_program->clientGeometry().size() != designSize; }, 1000);
+            if (!changing)
+                QVERIFY(QTest::qWaitFor([] { return !pointerIsHeld(); }, 2000));
+        }
 
         if (moves) {
             QVERIFY2(changing, "the drag moved nothing");

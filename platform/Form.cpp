@@ -130,11 +130,11 @@ void Form::showAsRequested(ShowRequest request)
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
     // KWin draws the application icon of a window's desktop entry in the title bar instead of
-    // the window's icon: of the entry the window names, and else of the one whose StartupWMClass
-    // is the window's instance name. So on X11 the window names no entry (the toolkit gives it
-    // the application's), and its instance is the form's own name, as a browser names its main
-    // window. Docks match the window to its entry by the class, the application's name, which
-    // the entry's StartupWMClass names.
+    // the window's icon: of the entry the window names, else of the one whose StartupWMClass is
+    // the window's instance name (KWin 6). So on X11 the window names no entry, though newer
+    // toolkits name the application's, and its instance is the form's own name, as a browser
+    // names its main window. Docks match the window to its entry by the class, the
+    // application's name, which the entry's StartupWMClass names.
     x11::removeDesktopEntryName(windowHandle());
     if (!objectName().isEmpty())
         x11::setWindowClass(windowHandle(), objectName(), name);

@@ -55,6 +55,7 @@ TForm1::TForm1(QWidget *parent)
     : platform::Form(parent)
 {
     using namespace design;
+    setObjectName(form1::name.toString());
     setDesignPosition(form1::outerTopLeft);
     setDesignClientSize(form1::clientSize);
     QPalette palette = this->palette();

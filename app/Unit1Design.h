@@ -15,6 +15,7 @@
 namespace design {
 
 namespace form1 {
+inline constexpr QStringView name = u"Form1";
 inline constexpr QPoint outerTopLeft{425, 250}; // not scaled, not moved to fit the screen
 inline constexpr QSize clientSize{204, 188};
 inline constexpr QColor background{0, 0, 128}; // navy

@@ -129,10 +129,15 @@ void Form::showAsRequested(ShowRequest request)
     });
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
-    // The window names no desktop entry on X11 (_KDE_NET_WM_DESKTOP_FILE, _GTK_APPLICATION_ID):
-    // KWin would draw the entry's application icon in the title bar instead of the window's
-    // icon. Docks match the window to its entry by WM_CLASS, which the entry's StartupWMClass
-    // names.
+    // KWin draws the application icon of a window's desktop entry in the title bar instead of
+    // the window's icon: of the entry the window names, else of the one whose StartupWMClass is
+    // the window's instance name (KWin 6). So on X11 the window names no entry, though newer
+    // toolkits name the application's, and its instance is the form's own name, as a browser
+    // names its main window. Docks match the window to its entry by the class, the
+    // application's name, which the entry's StartupWMClass names.
+    x11::removeDesktopEntryName(windowHandle());
+    if (!objectName().isEmpty())
+        x11::setWindowClass(windowHandle(), objectName(), name);
     x11::watchReparenting(windowHandle(), this, [this] {
         m_reframed = true;
         geometryChanged();

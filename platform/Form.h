@@ -31,6 +31,7 @@ public:
     // inch and text height 13 to this display; applied once, after the children exist.
     void scaleToDisplay();
 
+    // On X11 the form's object name, where it has one, is the window's instance name.
     void showAsRequested(ShowRequest request);
 
 signals:

@@ -12,6 +12,8 @@ struct Atoms
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t netWmName = XCB_ATOM_NONE;
     xcb_atom_t netWmIconName = XCB_ATOM_NONE;
+    xcb_atom_t kdeNetWmDesktopFile = XCB_ATOM_NONE;
+    xcb_atom_t gtkApplicationId = XCB_ATOM_NONE;
 };
 
 // The atoms on this connection, interned at the first call: every request goes out before the

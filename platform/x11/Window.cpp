@@ -35,6 +35,31 @@ void setIconName(QWindow *window, const QString &name)
     xcb_flush(c);
 }
 
+void setWindowClass(QWindow *window, const QString &instance, const QString &windowClass)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    // Two strings, each ending in a NUL, of type STRING.
+    const QByteArray value = instance.toLatin1() + '\0' + windowClass.toLatin1() + '\0';
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, uint32_t(value.size()), value.constData());
+    xcb_flush(c);
+}
+
+void removeDesktopEntryName(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const Atoms &atom = atoms(c);
+    const auto id = xcb_window_t(window->winId());
+    for (const xcb_atom_t name : {atom.kdeNetWmDesktopFile, atom.gtkApplicationId})
+        if (name != XCB_ATOM_NONE)
+            xcb_delete_property(c, id, name);
+    xcb_flush(c);
+}
+
 namespace {
 
 // The clock's titles fit these without touching the heap; longer ones take it.

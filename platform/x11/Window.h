@@ -17,6 +17,16 @@ namespace platform::x11 {
 // toolkit leaves unset. Does nothing off X11.
 void setIconName(QWindow *window, const QString &name);
 
+// Names the window in WM_CLASS: the instance, and the class of the application it belongs to
+// (ICCCM 4.1.2.5), both in Latin-1. Does nothing off X11; the window must have its native window
+// already.
+void setWindowClass(QWindow *window, const QString &instance, const QString &windowClass);
+
+// Takes away the names of a desktop entry that the toolkit may give the window
+// (_KDE_NET_WM_DESKTOP_FILE, _GTK_APPLICATION_ID), so that it names none. Does nothing off X11;
+// the window must have its native window already.
+void removeDesktopEntryName(QWindow *window);
+
 // Writes the window's title into both title properties (_NET_WM_NAME and WM_NAME) in one flush, so
 // that the window manager reads them together. A title in Latin-1 goes out without allocating;
 // for any other, WM_NAME takes the compound text that Xlib makes of it. The window must have its

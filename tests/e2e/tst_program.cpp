@@ -2,9 +2,9 @@
 // The running program at 96 pixels per inch, as a person sees it, and its figures at other
 // densities and on a small screen.
 #include "tests/support/OwnDisplay.h"
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -114,8 +114,13 @@ private slots:
 
     void taskBarEntryAndIcon()
     {
+        // The instance is the form's name, the class the application's, which the desktop
+        // entry's StartupWMClass names for docks; and the window names no entry, whose icon KWin
+        // would draw in the title bar.
         QCOMPARE(m_program->property(QStringLiteral("WM_CLASS")),
-                 QStringLiteral("\"Project1\", \"Project1\""));
+                 QStringLiteral("\"Form1\", \"Project1\""));
+        QCOMPARE(m_program->property(QStringLiteral("_KDE_NET_WM_DESKTOP_FILE")), QString());
+        QCOMPARE(m_program->property(QStringLiteral("_GTK_APPLICATION_ID")), QString());
         QCOMPARE(m_program->property(QStringLiteral("_NET_WM_ICON_NAME")),
                  QStringLiteral("\"Project1\""));
         QCOMPARE(m_program->property(QStringLiteral("WM_ICON_NAME")),

@@ -203,9 +203,10 @@ private slots:
         QVERIFY(program.start());
         QCOMPARE(program.outerTopLeft(), QPoint(425, 250));
         QVERIFY(program.titleMatches(QStringLiteral("^ {15}\\S"), 3000));
-        // Docks find its desktop entry by WM_CLASS, which the entry's StartupWMClass names.
+        // Docks find its desktop entry by WM_CLASS's class, which the entry's StartupWMClass
+        // names.
         QCOMPARE(program.property(QStringLiteral("WM_CLASS")),
-                 QStringLiteral("\"Project1\", \"Project1\""));
+                 QStringLiteral("\"Form1\", \"Project1\""));
         QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(), 0);
         // Through a list the toolkit tries the compositor first, and finds none.

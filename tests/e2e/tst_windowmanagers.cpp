@@ -338,6 +338,13 @@ int main(int argc, char **argv)
     if (!testsupport::installDesktopEntry(dataHome.path()))
         qFatal("the desktop entry could not be installed");
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    // And listed in an applications menu, where KWin finds it through the window's WM_CLASS.
+    QTemporaryDir configFolder;
+    if (!testsupport::installApplicationsMenu(configFolder.path()))
+        qFatal("the applications menu could not be installed");
+    const QString systemFolders
+        = qEnvironmentVariable("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    qputenv("XDG_CONFIG_DIRS", (configFolder.path() + u':' + systemFolders).toLocal8Bit());
     testsupport::XSession::Options options;
     options.windowManager = QString::fromLatin1(windowManager().name);
     testsupport::XSession session(options);

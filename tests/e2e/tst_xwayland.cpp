@@ -54,6 +54,8 @@ private slots:
                                           | QFileDevice::ExeOwner));
         const QString dataHome = m_home.filePath(QStringLiteral(".local/share"));
         QVERIFY(installDesktopEntry(dataHome));
+        const QString configHome = m_home.filePath(QStringLiteral(".config"));
+        QVERIFY(installApplicationsMenu(configHome));
         // kwin_wayland carries a file capability (to raise its limit of open files) that a
         // container may not grant, and then it cannot be started at all; a copy carries none.
         const QString installed = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
@@ -68,7 +70,7 @@ private slots:
                              {QStringLiteral("HOME"), m_home.path()},
                              {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
                              {QStringLiteral("XDG_DATA_HOME"), dataHome},
-                             {QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(".config")},
+                             {QStringLiteral("XDG_CONFIG_HOME"), configHome},
                              {QStringLiteral("WAYLAND_DISPLAY"), {}},
                              {QStringLiteral("QT_QPA_PLATFORM"), {}}}));
         m_compositor.setProcessChannelMode(QProcess::MergedChannels);

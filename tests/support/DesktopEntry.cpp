@@ -19,6 +19,21 @@ bool installDesktopEntry(const QString &dataHome)
         && QFile::copy(QStringLiteral(ASSETS_DIR "/Project1-48.png"), home.filePath(icon));
 }
 
+bool installApplicationsMenu(const QString &configFolder)
+{
+    static const char menu[] = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                               " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                               "<Menu>\n"
+                               "  <Name>Applications</Name>\n"
+                               "  <DefaultAppDirs/>\n"
+                               "  <Include><All/></Include>\n"
+                               "</Menu>\n";
+    const QDir folder(configFolder);
+    QFile file(folder.filePath(QStringLiteral("menus/applications.menu")));
+    return folder.mkpath(QStringLiteral("menus")) && file.open(QIODevice::WriteOnly)
+        && file.write(menu) == qint64(sizeof menu - 1);
+}
+
 bool showsSmiley(const QImage &area, QString *counts)
 {
     int yellow = 0, black = 0, red = 0, blue = 0;

@@ -91,6 +91,17 @@ private slots:
         // and count against its limit: under the smallest, not even the loader could open its
         // libraries.
         ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        // The rows that run the program as nobody need a copy that nobody may reach: the build
+        // folder may lie under a home that only its owner may enter (/root in a chroot).
+        QVERIFY(m_forNobody.isValid());
+        QVERIFY(QFile::setPermissions(m_forNobody.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther));
+        QVERIFY(QFile::copy(Program::path(), programForNobody()));
+        QVERIFY(QFile::setPermissions(programForNobody(),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
     }
 
     void windowComesAndTicks_data()
@@ -209,9 +220,10 @@ private slots:
                 command << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
                         << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
             command << QStringLiteral("prlimit") << QStringLiteral("--nproc=%1").arg(processes)
-                    << QStringLiteral("--");
+                    << QStringLiteral("--") << programForNobody();
+        } else {
+            command << Program::path();
         }
-        command << Program::path();
         Program program(command, cEnvironment());
         program.setProgram(QStringLiteral("sh"));
         program.setWorkingDirectory(QStringLiteral("/"));
@@ -245,6 +257,9 @@ private slots:
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        // The toolkit (from Qt 6.5) says on standard error that it switched from a locale that is
+        // not UTF-8; in a UTF-8 one, all that is left to read there is the program's own.
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         Program program({}, environment);
         QVERIFY(program.start());
         QVERIFY(program.titleMatches(cTime, 3000));
@@ -460,6 +475,10 @@ private slots:
     }
 
 private:
+    QString programForNobody() const
+    {
+        return m_forNobody.filePath(QStringLiteral("Project1"));
+    }
     // A window's parent, as xwininfo names it: a frame, or the root window.
     static QString parentOf(const QString &window)
     {
@@ -508,6 +527,7 @@ private:
         QVERIFY2(m_windowManager->waitForStarted(5000), "openbox did not start");
     }
 
+    QTemporaryDir m_forNobody;
     QTemporaryDir m_windowManagerHome;
     std::unique_ptr<QProcess> m_windowManager;
 };

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // weston's desktop, through XWayland: weston runs nested on the test's own X server, whose
 // pointer is weston's input, and the program runs on weston's XWayland display. weston frames X11
-// windows itself and says less about it than X window managers do: its maximise button sets no
-// _NET_WM_STATE, yet it maximises the window, and it restores it.
+// windows itself and says less about it than X window managers do: weston 10's maximise button
+// sets no _NET_WM_STATE, yet it maximises the window, and it restores it. weston 14 says more
+// (the state, and frame extents that take its shadow in).
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
@@ -64,6 +65,14 @@ private slots:
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner));
         const QString log = m_runtime.filePath(QStringLiteral("weston.log"));
+        // weston 14 fades a new window in and passes it no pointer input until it is fully
+        // shown: a person waits for that, a test would guess. With no animations the window is
+        // there, and answers, as soon as it is shown.
+        const QString config = m_runtime.filePath(QStringLiteral("weston.ini"));
+        QFile ini(config);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n");
+        ini.close();
         m_compositor.setProcessEnvironment(
             environmentWith({{QStringLiteral("DISPLAY"), hostDisplay},
                              {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
@@ -73,7 +82,7 @@ private slots:
                            {QStringLiteral("--backend=x11-backend.so"),
                             QStringLiteral("--xwayland"),
                             QStringLiteral("--socket=project1-weston"),
-                            QStringLiteral("--no-config"), QStringLiteral("--idle-time=0"),
+                            QStringLiteral("--config=") + config, QStringLiteral("--idle-time=0"),
                             QStringLiteral("--width=") + number(outputSize.width()),
                             QStringLiteral("--height=") + number(outputSize.height()),
                             QStringLiteral("--log=") + log});

@@ -44,7 +44,8 @@ private slots:
 
     // A day is said with its weekday, its number, its month in the form a date uses and its year,
     // in the order and the spacing of the toolkit's data for the locale, which change between
-    // releases (Qt 6.8 puts a narrow no-break space before the Russian "г.").
+    // releases (Qt 6.8 puts a narrow no-break space before the Russian "г.", a space only to the
+    // Unicode rules of the pattern).
     void said_data()
     {
         QTest::addColumn<QString>("locale");
@@ -68,7 +69,9 @@ private slots:
         const QLocale named(locale);
         const QStringList words
             = dayName(named, QDate(2000, 7, 2))
-                  .split(QRegularExpression(QStringLiteral("[\\s,.]+")), Qt::SkipEmptyParts);
+                  .split(QRegularExpression(QStringLiteral("[\\s,.]+"),
+                                            QRegularExpression::UseUnicodePropertiesOption),
+                         Qt::SkipEmptyParts);
         for (const QString &part : dayParts)
             QVERIFY2(words.contains(part), qPrintable(words.join(QLatin1Char('|'))));
         QCOMPARE(monthTitle(named, 2000, 7), month);

@@ -134,9 +134,11 @@ void Form::showAsRequested(ShowRequest request)
     // the window's instance name (KWin 6). So on X11 the window names no entry, though newer
     // toolkits name the application's, and its instance is the form's own name, as a browser
     // names its main window. Docks match the window to its entry by the class, the
-    // application's name, which the entry's StartupWMClass names.
+    // application's name, which the entry's StartupWMClass names. A resource name the user gave
+    // (-name, RESOURCE_NAME) is no such name and stays.
     x11::removeDesktopEntryName(windowHandle());
-    if (!objectName().isEmpty())
+    if (!objectName().isEmpty()
+        && x11::windowInstance(windowHandle()).compare(name, Qt::CaseInsensitive) == 0)
         x11::setWindowClass(windowHandle(), objectName(), name);
     x11::watchReparenting(windowHandle(), this, [this] {
         m_reframed = true;

@@ -131,6 +131,30 @@ private slots:
         QVERIFY(icon.contains(QStringLiteral("Icon (16 x 16)")));
     }
 
+    // A resource name the user gives is the instance, as the toolkit makes it; only the
+    // program's own name gives way to the form's.
+    void resourceNameGivenStays_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("resourceName"); // RESOURCE_NAME, unset when empty
+        QTest::newRow("-name") << QStringList{QStringLiteral("-name"), QStringLiteral("clock")}
+                               << QString();
+        QTest::newRow("RESOURCE_NAME") << QStringList() << QStringLiteral("clock");
+    }
+    void resourceNameGivenStays()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, resourceName);
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        if (!resourceName.isEmpty())
+            environment.insert(QStringLiteral("RESOURCE_NAME"), resourceName);
+        Program named(arguments, environment);
+        QVERIFY(named.start());
+        QTRY_VERIFY_WITH_TIMEOUT(named.title().trimmed().size() > 0, 5000);
+        QCOMPARE(named.property(QStringLiteral("WM_CLASS")),
+                 QStringLiteral("\"clock\", \"Project1\""));
+    }
+
     void windowIconIsRoundWithATransparentMask()
     {
         // Each image as xprop prints it: its width and height, then one ARGB value a pixel.

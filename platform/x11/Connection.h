@@ -15,7 +15,8 @@ xcb_connection_t *connection();
 
 // A connection to the display, made at the first call for it and kept for the life of the program:
 // the checks made before the toolkit starts share it, and it goes on to watch for the server going
-// away. It sends no request, so the server never writes to it. Check it with
+// away. Their requests are answered before the toolkit starts, and it selects no events, so after
+// that the server writes to it only what it sends every client. Check it with
 // xcb_connection_has_error. An empty name is the one DISPLAY names; screenNumber, when given,
 // receives the display name's screen.
 xcb_connection_t *startupConnection(const QByteArray &display, int *screenNumber = nullptr);

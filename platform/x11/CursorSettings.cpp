@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CursorSettings.h"
 
+#include "Connection.h"
+
 #include <QByteArrayList>
 #include <QtGlobal>
 
@@ -59,19 +61,17 @@ QByteArray plainValue(const QByteArrayList &lines, const QByteArray &name)
 
 void keepCursorSettingsFromHugeResources(const QByteArray &display)
 {
+    // The connection the other checks before the toolkit share, which is already made: a
+    // connection of its own would cost a second set-up with the server.
     int screenNumber = 0;
-    xcb_connection_t *c
-        = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    xcb_connection_t *c = startupConnection(display, &screenNumber);
+    if (xcb_connection_has_error(c))
         return;
-    }
     xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && screen.rem > 0; ++i)
         xcb_screen_next(&screen);
     const QByteArray text = screen.rem > 0 ? hugeResources(c, screen.data->root) : QByteArray();
     const int screenHeight = screen.rem > 0 ? screen.data->height_in_pixels : 0;
-    xcb_disconnect(c);
     if (text.isEmpty())
         return;
 

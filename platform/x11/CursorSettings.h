@@ -11,7 +11,7 @@ namespace platform::x11 {
 // included. Where the database is far larger than any desktop's settings, the library's settings
 // are handed to it in its environment variables instead (those already set are kept), taken from
 // the database's plain Xcursor lines in one reading. Any other database is left to the library.
-// Before the toolkit starts, on a connection of its own (empty: the display DISPLAY names).
+// Before the toolkit starts, on the start-up connection (empty: the display DISPLAY names).
 void keepCursorSettingsFromHugeResources(const QByteArray &display);
 
 } // namespace platform::x11

@@ -25,8 +25,8 @@ size_t lineLength = 0;
 struct sigaction previous[2] = {};
 constexpr int faults[2] = {SIGSEGV, SIGBUS};
 
-// A connection of its own to the server, idle: the server never writes to it, so it turns
-// readable only when the server goes away and the connection is hung up.
+// A connection of its own to the server, idle once the checks before the toolkit have their
+// answers: only the hang-up is watched, so what the server writes to every client is no loss.
 xcb_connection_t *watchConnection = nullptr;
 int watchFd = -1;
 

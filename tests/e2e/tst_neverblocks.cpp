@@ -190,6 +190,8 @@ private slots:
         QTest::newRow("ulimit -Sv 96 MB") << "ulimit -Sv 98304" << 0 << "";
         QTest::newRow("ulimit -u 1") << "" << 1 << "ulimit -u 1";
         QTest::newRow("ulimit -u 2") << "" << 2 << "ulimit -u 2";
+        // Room for the main thread and three more, one short of the four that may run beside it.
+        QTest::newRow("ulimit -u 4") << "" << 4 << "ulimit -u 4";
         // The descriptors the program opens first would take their numbers, and what it prints
         // would go into them.
         QTest::newRow("standard streams closed") << "exec 0<&- 1>&- 2>&-" << 0 << "";

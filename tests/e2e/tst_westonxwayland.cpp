@@ -32,8 +32,9 @@ const QSize hostSize(1400, 1100);
 const QSize outputSize(1280, 1024);
 const QPoint designPlace(425, 250);
 const QSize designSize(204, 188);
-// weston draws its frame inside a shadow and announces none of it: the client sits this far
-// inside the frame's outer top-left corner, past the left border and the title bar.
+// weston draws its frame inside a shadow (weston 10 announces none of it, weston 14 all of it):
+// the client sits this far inside the visible frame's top-left corner, past the left border and
+// the title bar.
 const QPoint westonFrameTopLeft(6, 27);
 // How long a person rests the pointer before pressing.
 constexpr int hoverMs = 200;
@@ -136,6 +137,15 @@ private slots:
                  }),
                  qPrintable(geometry(program)));
         const QRect before = program.clientGeometry();
+        // weston 14, which announces its frame with an invisible shadow around it, now and then
+        // puts the restored frame a shadow's width up and to the left, and ignores what a mapped X
+        // window asks of its place: weston's own choice, which the program cannot undo. The shadow
+        // is read from the frame as it is now; a maximised frame has none.
+        const QMargins extents = program.frameExtents();
+        const QPoint shadow = extents.left() > westonFrameTopLeft.x()
+            ? QPoint(extents.left() - westonFrameTopLeft.x(),
+                     extents.top() - westonFrameTopLeft.y())
+            : QPoint();
         // The pointer comes into weston's output from outside it.
         input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
                number(hostSize.height() - 10)});
@@ -151,14 +161,19 @@ private slots:
         QVERIFY2(program.titleTicked(2, sizeKeepingMs) && maximised(),
                  qPrintable(geometry(program)));
 
-        // The same button restores it, at its size and place.
+        // The same button restores it, at its size and place, or where weston 14 puts it (above).
         const auto restored = [&] {
-            return program.clientGeometry() == before;
+            const QRect now = program.clientGeometry();
+            return now.size() == before.size()
+                && (now.topLeft() == before.topLeft()
+                    || (!shadow.isNull() && now.topLeft() == before.topLeft() - shadow));
         };
-        QVERIFY2(pressMaximiseButton(program.clientGeometry(), restored),
-                 qPrintable(geometry(program)));
-        QVERIFY2(program.titleTicked(1, sizeKeepingMs) && restored(),
-                 qPrintable(geometry(program)));
+        const auto where = [&] {
+            return geometry(program)
+                + QStringLiteral(", shadow %1,%2").arg(shadow.x()).arg(shadow.y());
+        };
+        QVERIFY2(pressMaximiseButton(program.clientGeometry(), restored), qPrintable(where()));
+        QVERIFY2(program.titleTicked(1, sizeKeepingMs) && restored(), qPrintable(where()));
     }
 
 private:

@@ -31,7 +31,8 @@ public:
     // inch and text height 13 to this display; applied once, after the children exist.
     void scaleToDisplay();
 
-    // On X11 the form's object name, where it has one, is the window's instance name.
+    // On X11 the form's object name, where it has one, is the window's instance name, unless
+    // the user gave a resource name (-name, RESOURCE_NAME).
     void showAsRequested(ShowRequest request);
 
 signals:

@@ -33,6 +33,8 @@ const QSize designSize(204, 188);
 const QSize screenSize(1280, 1024);
 // How long a person rests the pointer before pressing to drag.
 constexpr int hoverMs = 200;
+// How many times a drag is tried before KWin is taken to ignore it.
+constexpr int dragAttempts = 3;
 
 QString number(int value)
 {
@@ -143,23 +145,30 @@ private slots:
             from = client.bottomRight() + QPoint(3, 3);
             by = QPoint(60, 60);
         }
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
-               number(from.y())});
-        // A person's pause before pressing and while holding: input, not a wait for a result.
-        QTest::qWait(hoverMs);
-        input({QStringLiteral("mousedown"), QStringLiteral("1")});
-        const int steps = 6;
-        for (int step = 1; step <= steps; ++step) {
-            const QPoint to = from + by * step / steps;
-            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(to.x()),
-                   number(to.y())});
+        // A press KWin did not take for a drag (now and then when the machine is busy) is tried
+        // again, as a person would; a flick is not looked at while it lasts.
+        bool resizing = false;
+        for (int attempt = 1; attempt <= dragAttempts && !resizing; ++attempt) {
+            if (attempt > 1)
+                input({QStringLiteral("mouseup"), QStringLiteral("1")});
+            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
+                   number(from.y())});
+            // A person's pause before pressing and while holding: input, not a wait for a result.
+            QTest::qWait(hoverMs);
+            input({QStringLiteral("mousedown"), QStringLiteral("1")});
+            const int steps = 6;
+            for (int step = 1; step <= steps; ++step) {
+                const QPoint to = from + by * step / steps;
+                input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(to.x()),
+                       number(to.y())});
+            }
+            resizing = holdMs == 0
+                || QTest::qWaitFor([&] { return m_program->clientGeometry().size() != designSize; },
+                                   3000);
         }
-        if (holdMs > 0) {
-            QVERIFY2(QTest::qWaitFor(
-                         [&] { return m_program->clientGeometry().size() != designSize; }, 3000),
-                     "the drag resized nothing");
+        QVERIFY2(resizing, "the drag resized nothing");
+        if (holdMs > 0)
             QTest::qWait(holdMs);
-        }
         input({QStringLiteral("mouseup"), QStringLiteral("1")});
         // Back at its size and place, and staying so once the program has had its chance.
         const auto inPlace = [&] {

@@ -21,9 +21,8 @@ bool installDesktopEntry(const QString &dataHome)
 
 bool installApplicationsMenu(const QString &configFolder)
 {
-    static const char menu[] = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                               " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-                               "<Menu>\n"
+    // The menu's document type is left out: the menu readers do not need it.
+    static const char menu[] = "<Menu>\n"
                                "  <Name>Applications</Name>\n"
                                "  <DefaultAppDirs/>\n"
                                "  <Include><All/></Include>\n"

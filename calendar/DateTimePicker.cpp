@@ -349,7 +349,9 @@ bool DateTimePicker::typeDigit(const QKeyEvent *event)
     }
     // The digits so far stand in the part, selected, until it is full or left.
     const QSignalBlocker blocker(lineEdit());
+    m_writingText = true;
     lineEdit()->setText(m_textBeforeTyped + m_typed + m_textAfterTyped);
+    m_writingText = false;
     lineEdit()->setSelection(m_textBeforeTyped.size(), m_typed.size());
     return true;
 }
@@ -376,6 +378,18 @@ void DateTimePicker::finishTyping()
     }
     setCurrentSectionIndex(index);
     selectCurrentPart();
+}
+
+// Free-text input is off: the edit takes no text but the field's own. Whatever else would reach it,
+// whichever way (a paste from the clipboard or the selection, a drop, the edit's own menu, keys the
+// edit handles itself), is refused and the edit keeps its text; typed digits, steps and the
+// calendar change the date one part at a time.
+QValidator::State DateTimePicker::validate(QString &input, int &pos) const
+{
+    const QValidator::State state = QDateEdit::validate(input, pos);
+    if (m_writingText)
+        return std::max(state, QValidator::Intermediate);
+    return input == textFromDateTime(dateTime()) ? state : QValidator::Invalid;
 }
 
 // The name of the weekday steps the date a day at a time, so that it goes on across weeks; the

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -179,6 +180,77 @@ private slots:
         // The part typed into stays the current one, wholly selected.
         QCOMPARE(m_field->currentSectionIndex(), tabs);
         QCOMPARE(selectedText(), selected);
+    }
+
+    // A paste never sets the date, whichever way it comes and whatever it holds: the field keeps
+    // its text and its value, and typing goes on as before.
+    void pastesAreRefused_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("tabs"); // to the part pasted over; -1 for all of the text selected
+        const QStringList ways{"Ctrl+V", "Shift+Insert", "middle button", "the edit's menu"};
+        for (const QString &way : ways) {
+            const QByteArray name = way.toUtf8();
+            QTest::newRow(name + ", a whole date") << way << "Friday, December 31, 1999" << -1;
+            QTest::newRow(name + ", a whole date after the range")
+                << way << "Saturday, January 1, 2100" << -1;
+            QTest::newRow(name + ", a whole date before the range")
+                << way << "Sunday, December 31, 1899" << -1;
+            QTest::newRow(name + ", the year's digits") << way << "1999" << 3;
+            QTest::newRow(name + ", the day's digits") << way << "15" << 2;
+            QTest::newRow(name + ", a digit of the day") << way << "1" << 2;
+        }
+    }
+    void pastesAreRefused()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, pasted);
+        QFETCH(int, tabs);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(QApplication::focusWidget(), m_field);
+        if (tabs < 0)
+            QTest::keyClick(m_field, Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(m_field, Qt::Key_Tab);
+        const QString selectedBefore = selectedText();
+        QVERIFY(!selectedBefore.isEmpty());
+        QLineEdit *edit = m_field->findChild<QLineEdit *>();
+        // The button puts the text where it is: at the start of the selected part.
+        const int start = edit->selectionStart();
+        edit->setCursorPosition(start);
+        const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        edit->setSelection(start, selectedBefore.size());
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        // Set after the selection, which a selection in the edit takes for itself.
+        if (way == u"middle button") {
+            if (!clipboard->supportsSelection())
+                QSKIP("no primary selection");
+            clipboard->setText(pasted, QClipboard::Selection);
+        } else {
+            clipboard->setText(pasted);
+        }
+        if (way == u"Ctrl+V") {
+            QTest::keyClick(m_field, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == u"Shift+Insert") {
+            QTest::keyClick(m_field, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == u"middle button") {
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, at);
+        } else {
+            // What the menu's Paste does.
+            edit->paste();
+        }
+        QCOMPARE(m_field->text(), QStringLiteral("Sunday, July 2, 2000"));
+        QCOMPARE(edit->text(), QStringLiteral("Sunday, July 2, 2000"));
+        QCOMPARE(m_field->value(), 36709.5292510995);
+        // Still so when the field is left, and typing into a part still works.
+        QTest::keyClick(m_field, Qt::Key_Return);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 2));
+        if (tabs == 3) {
+            QTest::keyClicks(m_field, QStringLiteral("1999"));
+            QCOMPARE(m_field->date(), QDate(1999, 7, 2));
+        }
     }
 
     void selectionCoversTheCurrentPart_data()

@@ -450,6 +450,27 @@ void DateTimePicker::placeCalendar(QWidget *popup) const
         field, popup->size(), monitors.at(monitor).available, layoutDirection()));
 }
 
+void DateTimePicker::calendarFollowsLocale()
+{
+    QCalendarWidget *calendar = calendarWidget();
+    const int year = calendar->yearShown();
+    const int month = calendar->monthShown();
+    calendar->setLocale(locale());
+    // A new first day of the week moves the days under the cell the calendar marks: it marks the
+    // field's date again, on the page it showed.
+    calendar->setSelectedDate(date());
+    calendar->setCurrentPage(year, month);
+    // The calendar's size follows the new names; the window that holds it is told, so that it
+    // opens at that size, not at the one it had. An open one takes it at once, smaller too, and
+    // is placed again below the field.
+    calendar->updateGeometry();
+    QWidget *popup = calendar->window();
+    if (popup->isVisible()) {
+        popup->adjustSize();
+        placeCalendar(popup);
+    }
+}
+
 void DateTimePicker::keepPageInRange(int year, int month)
 {
     // The calendar's own buttons stop at the limits; paging by other means must stop there too.
@@ -482,12 +503,8 @@ void DateTimePicker::useLongDateFormat()
     const std::optional<DatePartField> before = currentPart();
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
     m_parts = datePartsOf(displayFormat());
-    if (m_calendarReady) {
-        calendarWidget()->setLocale(locale());
-        // The calendar's size follows the new names; the window that holds it is told, so that
-        // it opens at that size, not at the one it had.
-        calendarWidget()->updateGeometry();
-    }
+    if (m_calendarReady)
+        calendarFollowsLocale();
     if (!before || !hasFocus())
         return;
     // The same kind of part stays current, wherever the new format puts it, and is selected whole.

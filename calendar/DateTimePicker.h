@@ -62,6 +62,7 @@ private:
     bool typeDigit(const QKeyEvent *event);
     void finishTyping();
     void keepPageInRange(int year, int month);
+    void calendarFollowsLocale();
     void openCalendar();
     void placeCalendar(QWidget *popup) const;
 

@@ -370,6 +370,68 @@ private slots:
         QCOMPARE(selectedText(), selected);
     }
 
+    // The regional settings changed while the calendar is open: it goes on marking the field's
+    // date, whatever the new first day of the week or direction, the keys go on from there, and
+    // its size follows each locale, back to the size it had.
+    void openCalendarFollowsALocaleChange_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("weeks from Sunday to Monday") << "en_US" << "fi_FI";
+        QTest::newRow("from Monday to Sunday") << "fi_FI" << "en_US";
+        QTest::newRow("from Saturday and right to left to Sunday") << "ar_EG" << "th_TH";
+        QTest::newRow("to Saturday and right to left") << "en_US" << "ar_EG";
+        QTest::newRow("to longer names") << "ja_JP" << "de_DE";
+    }
+    void openCalendarFollowsALocaleChange()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const auto changeTo = [](const QString &name) {
+            QLocale::setDefault(QLocale(name));
+            QEvent change(QEvent::LocaleChange);
+            QCoreApplication::sendEvent(qApp, &change);
+            // The layouts that the change asks for done too.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        };
+        changeTo(from);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QCalendarWidget *calendar = m_field->calendar();
+        QWidget *popup = calendar->window();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QTableView *view = calendar->findChild<QTableView *>();
+        const QDate day(2000, 7, 2);
+        const auto marksTheDay = [&] {
+            return calendar->selectedDate() == day && view->currentIndex().isValid()
+                && view->currentIndex() == cellOf(calendar, day);
+        };
+        QVERIFY(marksTheDay());
+        const QSize fromSize = popup->size();
+        const QPoint belowField = m_field->mapToGlobal(QPoint(0, m_field->height()));
+
+        changeTo(to);
+        QVERIFY(marksTheDay());
+        const QSize toSize = popup->size();
+        QCOMPARE(popup->geometry().top(), belowField.y());
+        changeTo(from);
+        QVERIFY(marksTheDay());
+        QCOMPARE(popup->size(), fromSize);
+
+        changeTo(to);
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 3));
+        // Opened afresh in the new locale, it has the size it took while open.
+        QTRY_VERIFY(QApplication::focusWidget() == m_field);
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QCOMPARE(popup->size(), toSize);
+    }
+
     // A script that the window font lacks, drawn by a taller face, shows whole; where the window
     // font draws it all the field keeps the design's height.
     void tallScriptsShowWhole_data()

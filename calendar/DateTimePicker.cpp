@@ -80,6 +80,9 @@ QCalendarWidget *DateTimePicker::calendar()
         // Placed again as it shows, before it is mapped: the toolkit's place is on the monitor of
         // the field's bottom-left corner, over the field's bottom row.
         calendar->window()->installEventFilter(this);
+        // It is closed when the window moves: below a field that has gone elsewhere, or off the
+        // screen, it would go on holding the keyboard.
+        window()->installEventFilter(this);
         calendar->setLocale(locale());
         if (m_colors)
             applyCalendarColors();
@@ -249,6 +252,9 @@ bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && m_calendarReady && watched == calendarWidget()->window())
         placeCalendar(calendarWidget()->window());
+    if (event->type() == QEvent::Move && m_calendarReady && watched == window()
+        && calendarWidget()->window()->isVisible())
+        calendarWidget()->window()->close();
     if (event->type() == QEvent::KeyPress && watched != lineEdit()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier) {

@@ -432,6 +432,28 @@ private slots:
         QCOMPARE(popup->size(), toSize);
     }
 
+    // The window moved while the calendar is open, as a window manager moves it when the screen
+    // shrinks: the calendar closes, and the keys go to the field again.
+    void calendarClosesWhenTheWindowMoves()
+    {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QWidget *popup = m_field->calendar()->window();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        const QPoint before = m_form->pos();
+        m_form->move(before - QPoint(300, 200));
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);
+        QTRY_COMPARE(QApplication::focusWidget(), m_field);
+        QTest::keyClick(m_field, Qt::Key_Up);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 3));
+        // Opened again, below the field where it now is.
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QCOMPARE(popup->geometry().topLeft(),
+                 m_field->mapToGlobal(QPoint(0, m_field->height())));
+    }
+
     // A script that the window font lacks, drawn by a taller face, shows whole; where the window
     // font draws it all the field keeps the design's height.
     void tallScriptsShowWhole_data()

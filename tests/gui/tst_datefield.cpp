@@ -377,11 +377,16 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("weeks from Sunday to Monday") << "en_US" << "fi_FI";
-        QTest::newRow("from Monday to Sunday") << "fi_FI" << "en_US";
-        QTest::newRow("from Saturday and right to left to Sunday") << "ar_EG" << "th_TH";
-        QTest::newRow("to Saturday and right to left") << "en_US" << "ar_EG";
-        QTest::newRow("to longer names") << "ja_JP" << "de_DE";
+        QTest::newRow("weeks from Sunday to Monday") << "en_US"
+                                                     << "fi_FI";
+        QTest::newRow("from Monday to Sunday") << "fi_FI"
+                                               << "en_US";
+        QTest::newRow("from Saturday and right to left to Sunday") << "ar_EG"
+                                                                   << "th_TH";
+        QTest::newRow("to Saturday and right to left") << "en_US"
+                                                       << "ar_EG";
+        QTest::newRow("to longer names") << "ja_JP"
+                                         << "de_DE";
     }
     void openCalendarFollowsALocaleChange()
     {
@@ -450,8 +455,7 @@ private slots:
         // Opened again, below the field where it now is.
         QTest::keyClick(m_field, Qt::Key_F4);
         QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
-        QCOMPARE(popup->geometry().topLeft(),
-                 m_field->mapToGlobal(QPoint(0, m_field->height())));
+        QCOMPARE(popup->geometry().topLeft(), m_field->mapToGlobal(QPoint(0, m_field->height())));
     }
 
     // A script that the window font lacks, drawn by a taller face, shows whole; where the window

@@ -81,6 +81,27 @@ private slots:
         QCOMPARE(boundsOfNot(shot, QRect(0, 0, client.width(), top), navy), field);
     }
 
+    // The toolkit's own density and scale variables change nothing: the display's density is the
+    // only one the design scales by.
+    void toolkitScaleVariablesIgnored_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("QT_FONT_DPI") << "QT_FONT_DPI" << "192";
+        QTest::newRow("QT_SCALE_FACTOR") << "QT_SCALE_FACTOR" << "2";
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS") << "QT_SCREEN_SCALE_FACTORS" << "2";
+    }
+    void toolkitScaleVariablesIgnored()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        environment.insert(variable, value);
+        Program program({}, environment);
+        QVERIFY(program.start());
+        QCOMPARE(program.clientGeometry().size(), QSize(204, 188));
+    }
+
     void pictureFillsItsFrameWithNavyAround()
     {
         const QRect client = m_program->clientGeometry();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QList>
 
+#include <algorithm>
 #include <utility>
 
 namespace regional {
@@ -206,7 +207,7 @@ QString timeLocaleNameInConf(QByteArrayView contents, qsizetype bound)
     QByteArrayView text = contents;
     bool complete = true;
     if (text.size() > bound) {
-        text = text.first(bound);
+        text = text.first(std::max<qsizetype>(bound, 0));
         complete = false;
     }
     // The text ends at a NUL byte, as it does for systemd.

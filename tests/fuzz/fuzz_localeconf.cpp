@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Cut near its end, at a bound the first byte chooses: an entry the bound cuts is never
     // taken, so one without a line break before the bound names nothing.
     if (!input.isEmpty()) {
-        const qsizetype bound = std::max<qsizetype>(0, input.size() - 1 - input.front() % 16);
+        const qsizetype bound = std::max<qsizetype>(
+            0, input.size() - 1 - static_cast<unsigned char>(input.front()) % 16);
         const QString cut = regional::timeLocaleNameInConf(input, bound);
         checkName(cut, input);
         const QByteArray kept = input.first(bound);

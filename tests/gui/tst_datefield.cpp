@@ -468,6 +468,7 @@ private slots:
         QTest::newRow("de_DE") << "de_DE" << true;
         QTest::newRow("ru_RU") << "ru_RU" << true;
         QTest::newRow("th_TH") << "th_TH" << false;
+        QTest::newRow("hi_IN") << "hi_IN" << false;
     }
     void tallScriptsShowWhole()
     {
@@ -475,6 +476,8 @@ private slots:
         QFETCH(bool, designHeight);
         if (locale == u"th_TH" && QFontDatabase::families(QFontDatabase::Thai).isEmpty())
             QFAIL("no Thai face (fonts-tlwg-loma-otf, scripts/packages-test)");
+        if (locale == u"hi_IN" && QFontDatabase::families(QFontDatabase::Devanagari).isEmpty())
+            QFAIL("no Devanagari face (fonts-lohit-deva, scripts/packages-test)");
         // Started in the locale, then changed to it while running from one the window font draws.
         int heightAtStart = 0;
         for (const bool atStart : {true, false}) {

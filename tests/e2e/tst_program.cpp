@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -87,9 +89,12 @@ private slots:
     {
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("value");
-        QTest::newRow("QT_FONT_DPI") << "QT_FONT_DPI" << "192";
-        QTest::newRow("QT_SCALE_FACTOR") << "QT_SCALE_FACTOR" << "2";
-        QTest::newRow("QT_SCREEN_SCALE_FACTORS") << "QT_SCREEN_SCALE_FACTORS" << "2";
+        QTest::newRow("QT_FONT_DPI") << "QT_FONT_DPI"
+                                     << "192";
+        QTest::newRow("QT_SCALE_FACTOR") << "QT_SCALE_FACTOR"
+                                         << "2";
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS") << "QT_SCREEN_SCALE_FACTORS"
+                                                 << "2";
     }
     void toolkitScaleVariablesIgnored()
     {
@@ -100,6 +105,44 @@ private slots:
         Program program({}, environment);
         QVERIFY(program.start());
         QCOMPARE(program.clientGeometry().size(), QSize(204, 188));
+    }
+
+    // What the program says of itself, in --help, the manual page and the README: the same
+    // options, the files it follows and the density rule.
+    void helpManualPageAndReadmeAgree()
+    {
+        QProcess help;
+        help.start(Program::path(), {QStringLiteral("--help")});
+        QVERIFY(help.waitForFinished(10000));
+        const QString helpText = QString::fromUtf8(help.readAllStandardOutput());
+        const auto readSource = [](const char *path) {
+            QFile file(QStringLiteral(SOURCE_DIR "/") + QLatin1String(path));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const QString manual = readSource("packaging/Project1.1.in");
+        const QString readme = readSource("README.md");
+        QVERIFY(!manual.isEmpty() && !readme.isEmpty());
+        const auto options = [](const QString &text, const QString &pattern) {
+            QSet<QString> found;
+            const QRegularExpression expression(pattern, QRegularExpression::MultilineOption);
+            for (const QRegularExpressionMatch &match : expression.globalMatch(text))
+                found.insert(match.captured(1).remove(u'\\'));
+            return found;
+        };
+        const QSet<QString> inHelp = options(helpText, QStringLiteral("^  (-[-a-z]+)"));
+        const QSet<QString> inManual
+            = options(manual, QStringLiteral("^\\.BI? (\\\\-(?:\\\\-)?[a-z]+)"));
+        QVERIFY2(inHelp.contains(QStringLiteral("-name")), qPrintable(helpText));
+        QCOMPARE(inHelp, inManual);
+        for (const QString &option : inHelp)
+            QVERIFY2(readme.contains(u'`' + option), qPrintable(option));
+        for (const char *text : {"$XDG_CONFIG_HOME/locale.conf", "/etc/locale.conf", "Xft.dpi",
+                                 "Xft/DPI", "QT_FONT_DPI"}) {
+            QVERIFY2(helpText.contains(QLatin1String(text)), text);
+            QVERIFY2(manual.contains(QLatin1String(text)), text);
+            QVERIFY2(readme.contains(QLatin1String(text)), text);
+        }
+        QVERIFY(!helpText.contains(QStringLiteral("follows changes to ~/.config")));
     }
 
     void pictureFillsItsFrameWithNavyAround()

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +172,96 @@ private slots:
         keys(program, typed);
         // The same text, with the same part selected, as the steps gave.
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) == reached, 3000);
+    }
+
+    // A date put on the clipboard by another program and pasted into the field with real keys is
+    // refused: the keys after it act on the field as if nothing had been pasted.
+    void pasteFromAnotherProgramIsRefused_data()
+    {
+        QTest::addColumn<QString>("paste");
+        QTest::newRow("Ctrl+V") << "ctrl+v";
+        QTest::newRow("Shift+Insert") << "shift+Insert";
+    }
+    void pasteFromAnotherProgramIsRefused()
+    {
+        QFETCH(QString, paste);
+        // What the keys around the paste give without one.
+        const auto fieldAfter = [](const QString &sequence, QImage *shot) {
+            Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+            if (!program.start())
+                return false;
+            program.xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+            const QRect field = fieldOf(program);
+            QImage start;
+            if (!holdsStill(field, &start, [&](const QImage &image) {
+                    return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
+                }))
+                return false;
+            keys(program, sequence);
+            return holdsStill(field, shot, [&](const QImage &image) { return image != start; });
+        };
+        QImage expected;
+        QVERIFY(fieldAfter(QStringLiteral("ctrl+a Up"), &expected));
+
+        QProcess clipboard;
+        clipboard.start(
+            QStringLiteral("xclip"),
+            {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        if (!clipboard.waitForStarted())
+            QFAIL("xclip is missing (scripts/packages-test)");
+        const auto stopClipboard = qScopeGuard([&] {
+            clipboard.kill();
+            clipboard.waitForFinished();
+        });
+        clipboard.write("Friday, December 31, 1999");
+        clipboard.closeWriteChannel();
+        QTRY_COMPARE_WITH_TIMEOUT(run({QStringLiteral("xclip"), QStringLiteral("-o"),
+                                       QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+                                  QStringLiteral("Friday, December 31, 1999"), 5000);
+        QImage pasted;
+        QVERIFY(fieldAfter(QStringLiteral("ctrl+a ") + paste + QStringLiteral(" Up"), &pasted));
+        QCOMPARE(pasted, expected);
+    }
+
+    // The window moved while the calendar is open, as the window manager moves it when the screen
+    // shrinks: the calendar closes, and the keys go to the field again, where the window now is.
+    void windowMovedWithTheCalendarOpen()
+    {
+        QImage expected;
+        {
+            Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+            QVERIFY(program.start());
+            program.xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+            const QRect field = fieldOf(program);
+            QImage start;
+            QVERIFY(holdsStill(field, &start, [&](const QImage &image) {
+                return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
+            }));
+            keys(program, QStringLiteral("Up"));
+            QVERIFY(
+                holdsStill(field, &expected, [&](const QImage &image) { return image != start; }));
+        }
+        Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+        QVERIFY(program.start());
+        const QRect popup = openCalendar(program);
+        QVERIFY(!popup.isEmpty());
+        const QImage calendar = grabScreen().copy(popup);
+        program.xdotool({QStringLiteral("windowmove"), program.window(), QStringLiteral("40"),
+                         QStringLiteral("30")});
+        QTRY_VERIFY_WITH_TIMEOUT(program.clientGeometry().topLeft().x() < 100, 5000);
+        QImage where;
+        QVERIFY2(holdsStill(popup, &where, [&](const QImage &image) { return image != calendar; }),
+                 "the calendar stayed where it was");
+        const QRect field = fieldOf(program);
+        QImage start;
+        QVERIFY(holdsStill(field, &start));
+        // The field has the keys: Up steps its weekday a day, as it does without a calendar.
+        keys(program, QStringLiteral("Up"));
+        QImage stepped;
+        QVERIFY(holdsStill(field, &stepped, [&](const QImage &image) { return image != start; }));
+        QCOMPARE(stepped, expected);
     }
 
     // The colour scheme changed while the program runs, as qt6ct's dialog changes it.

@@ -369,6 +369,56 @@ private slots:
         QCOMPARE(openCalendar(program).size(), wanted);
     }
 
+    // The user's locale file changed while the calendar is open, to a locale whose week starts
+    // on another day: the calendar still marks the field's date, so that Right then Return picks
+    // the next day, as Up gives it in a program started in that locale.
+    void localeChangedWithTheCalendarOpen_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("en_US to fi_FI") << "en_US.UTF-8"
+                                        << "fi_FI.UTF-8";
+        QTest::newRow("ar_EG to th_TH") << "ar_EG.UTF-8"
+                                        << "th_TH.UTF-8";
+    }
+    void localeChangedWithTheCalendarOpen()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QString localeConf
+            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
+        QFile::remove(localeConf);
+        const auto removeConf = qScopeGuard([&] { QFile::remove(localeConf); });
+        QImage expected;
+        {
+            Program program({}, environmentWithLang(to));
+            QVERIFY(program.start());
+            program.xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+            const QRect field = fieldOf(program);
+            QImage start;
+            QVERIFY(holdsStill(field, &start, [&](const QImage &image) {
+                return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
+            }));
+            keys(program, QStringLiteral("Up"));
+            QVERIFY(
+                holdsStill(field, &expected, [&](const QImage &image) { return image != start; }));
+        }
+        Program program({}, environmentWithLang(from));
+        QVERIFY(program.start());
+        const QRect popup = openCalendar(program);
+        QVERIFY(!popup.isEmpty());
+        const QRect field = fieldOf(program);
+        const QImage before = grabScreen().copy(field);
+        QVERIFY(renameOver(localeConf, "LANG=" + to.toUtf8() + '\n'));
+        QImage changed;
+        QVERIFY(holdsStill(field, &changed, [&](const QImage &image) { return image != before; }));
+        keys(program, QStringLiteral("Right Return"));
+        QImage picked;
+        QVERIFY(holdsStill(field, &picked, [&](const QImage &image) { return image != changed; }));
+        QCOMPARE(picked, expected);
+    }
+
     // qt6ct's own schemes: "darker", white text on dark grey, and "airy", whose disabled text,
     // the toolkit's colour for the neighbouring months' days, is white.
     void calendarReadsUnderTheScheme_data()

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -143,6 +144,46 @@ private slots:
             QVERIFY2(readme.contains(QLatin1String(text)), text);
         }
         QVERIFY(!helpText.contains(QStringLiteral("follows changes to ~/.config")));
+    }
+
+    // A locale.conf far longer than any real one, written while the program runs, is read whole
+    // up to 1 MiB; a line that bound cuts is not taken as a value.
+    void longLocaleConfFiles_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<QString>("title"); // the time, as a pattern
+        const qsizetype mebibyte = 1024 * 1024;
+        // The last line's LC_TIME, 24 hours with colons, over the first line's Finnish.
+        QTest::newRow("65,546 bytes") << qsizetype(65546) << "^ {15}\\d\\d:\\d\\d:\\d\\d$";
+        QTest::newRow("1 MiB") << mebibyte << "^ {15}\\d\\d:\\d\\d:\\d\\d$";
+        // The last line cut by the bound: Finnish, with full stops.
+        QTest::newRow("a byte past 1 MiB") << mebibyte + 1 << "^ {15}\\d\\d\\.\\d\\d\\.\\d\\d$";
+    }
+    void longLocaleConfFiles()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(QString, title);
+        QTemporaryDir configHome;
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        Program program({}, environment);
+        QVERIFY(program.start());
+        QTRY_VERIFY_WITH_TIMEOUT(program.title().endsWith(QStringLiteral("M")), 5000);
+        const QByteArray last("LC_TIME=en_GB.UTF-8\n");
+        QByteArray contents("LANG=fi_FI.UTF-8\n");
+        while (contents.size() + 80 + 2 < size - last.size())
+            contents += "# " + QByteArray(77, 'x') + '\n';
+        contents += '#' + QByteArray(size - last.size() - contents.size() - 2, 'y') + '\n' + last;
+        QCOMPARE(contents.size(), size);
+        // Written beside it and renamed over it, as an editor saves.
+        QFile file(configHome.filePath(QStringLiteral("locale.conf.new")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), size);
+        file.close();
+        QVERIFY(QFile::rename(file.fileName(), configHome.filePath(QStringLiteral("locale.conf"))));
+        const QRegularExpression time(title);
+        QTRY_VERIFY2_WITH_TIMEOUT(time.match(program.title()).hasMatch(),
+                                  qPrintable(program.title()), 5000);
     }
 
     void pictureFillsItsFrameWithNavyAround()

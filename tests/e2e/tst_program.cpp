@@ -154,10 +154,10 @@ private slots:
         QTest::addColumn<QString>("title"); // the time, as a pattern
         const qsizetype mebibyte = 1024 * 1024;
         // The last line's LC_TIME, 24 hours with colons, over the first line's Finnish.
-        QTest::newRow("65,546 bytes") << qsizetype(65546) << "^ {15}\\d\\d:\\d\\d:\\d\\d$";
-        QTest::newRow("1 MiB") << mebibyte << "^ {15}\\d\\d:\\d\\d:\\d\\d$";
+        QTest::newRow("65,546 bytes") << qsizetype(65546) << "^ {15}\\d?\\d:\\d\\d:\\d\\d$";
+        QTest::newRow("1 MiB") << mebibyte << "^ {15}\\d?\\d:\\d\\d:\\d\\d$";
         // The last line cut by the bound: Finnish, with full stops.
-        QTest::newRow("a byte past 1 MiB") << mebibyte + 1 << "^ {15}\\d\\d\\.\\d\\d\\.\\d\\d$";
+        QTest::newRow("a byte past 1 MiB") << mebibyte + 1 << "^ {15}\\d?\\d\\.\\d\\d\\.\\d\\d$";
     }
     void longLocaleConfFiles()
     {

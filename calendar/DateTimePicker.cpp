@@ -80,6 +80,9 @@ QCalendarWidget *DateTimePicker::calendar()
         // Placed again as it shows, before it is mapped: the toolkit's place is on the monitor of
         // the field's bottom-left corner, over the field's bottom row.
         calendar->window()->installEventFilter(this);
+        // It is closed when the window moves: below a field that has gone elsewhere, or off the
+        // screen, it would go on holding the keyboard.
+        window()->installEventFilter(this);
         calendar->setLocale(locale());
         if (m_colors)
             applyCalendarColors();
@@ -249,6 +252,9 @@ bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && m_calendarReady && watched == calendarWidget()->window())
         placeCalendar(calendarWidget()->window());
+    if (event->type() == QEvent::Move && m_calendarReady && watched == window()
+        && calendarWidget()->window()->isVisible())
+        calendarWidget()->window()->close();
     if (event->type() == QEvent::KeyPress && watched != lineEdit()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier) {
@@ -349,7 +355,9 @@ bool DateTimePicker::typeDigit(const QKeyEvent *event)
     }
     // The digits so far stand in the part, selected, until it is full or left.
     const QSignalBlocker blocker(lineEdit());
+    m_writingText = true;
     lineEdit()->setText(m_textBeforeTyped + m_typed + m_textAfterTyped);
+    m_writingText = false;
     lineEdit()->setSelection(m_textBeforeTyped.size(), m_typed.size());
     return true;
 }
@@ -376,6 +384,18 @@ void DateTimePicker::finishTyping()
     }
     setCurrentSectionIndex(index);
     selectCurrentPart();
+}
+
+// Free-text input is off: the edit takes no text but the field's own. Whatever else would reach it,
+// whichever way (a paste from the clipboard or the selection, a drop, the edit's own menu, keys the
+// edit handles itself), is refused and the edit keeps its text; typed digits, steps and the
+// calendar change the date one part at a time.
+QValidator::State DateTimePicker::validate(QString &input, int &pos) const
+{
+    const QValidator::State state = QDateEdit::validate(input, pos);
+    if (m_writingText)
+        return std::max(state, QValidator::Intermediate);
+    return input == textFromDateTime(dateTime()) ? state : QValidator::Invalid;
 }
 
 // The name of the weekday steps the date a day at a time, so that it goes on across weeks; the
@@ -436,6 +456,27 @@ void DateTimePicker::placeCalendar(QWidget *popup) const
         field, popup->size(), monitors.at(monitor).available, layoutDirection()));
 }
 
+void DateTimePicker::calendarFollowsLocale()
+{
+    QCalendarWidget *calendar = calendarWidget();
+    const int year = calendar->yearShown();
+    const int month = calendar->monthShown();
+    calendar->setLocale(locale());
+    // A new first day of the week moves the days under the cell the calendar marks: it marks the
+    // field's date again, on the page it showed.
+    calendar->setSelectedDate(date());
+    calendar->setCurrentPage(year, month);
+    // The calendar's size follows the new names; the window that holds it is told, so that it
+    // opens at that size, not at the one it had. An open one takes it at once, smaller too, and
+    // is placed again below the field.
+    calendar->updateGeometry();
+    QWidget *popup = calendar->window();
+    if (popup->isVisible()) {
+        popup->adjustSize();
+        placeCalendar(popup);
+    }
+}
+
 void DateTimePicker::keepPageInRange(int year, int month)
 {
     // The calendar's own buttons stop at the limits; paging by other means must stop there too.
@@ -468,12 +509,8 @@ void DateTimePicker::useLongDateFormat()
     const std::optional<DatePartField> before = currentPart();
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
     m_parts = datePartsOf(displayFormat());
-    if (m_calendarReady) {
-        calendarWidget()->setLocale(locale());
-        // The calendar's size follows the new names; the window that holds it is told, so that
-        // it opens at that size, not at the one it had.
-        calendarWidget()->updateGeometry();
-    }
+    if (m_calendarReady)
+        calendarFollowsLocale();
     if (!before || !hasFocus())
         return;
     // The same kind of part stays current, wherever the new format puts it, and is selected whole.

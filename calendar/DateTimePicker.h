@@ -48,6 +48,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
     StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString &input, int &pos) const override;
 
 private:
     void showValue();
@@ -61,6 +62,7 @@ private:
     bool typeDigit(const QKeyEvent *event);
     void finishTyping();
     void keepPageInRange(int year, int month);
+    void calendarFollowsLocale();
     void openCalendar();
     void placeCalendar(QWidget *popup) const;
 
@@ -69,6 +71,8 @@ private:
     double m_maximum = 2958465.0; // 9999-12-31
     double m_value = 0.0;
     bool m_showingValue = false;
+    // The field itself is writing its text: the digits typed so far.
+    bool m_writingText = false;
     bool m_calendarReady = false;
     // The date changed in the open calendar, and the current part is to be selected whole once
     // the field has the focus again.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "LocaleNames.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QHash>
@@ -21,7 +23,7 @@ namespace regional {
 // What a small regular file holds, read without ever blocking: anything that is not a regular file
 // once opened (a named pipe, a device, a folder) holds nothing, and so does a file that is missing
 // or unreadable. At most limit bytes are read.
-QByteArray readSmallRegularFile(const QString &path, qsizetype limit = 64 * 1024);
+QByteArray readSmallRegularFile(const QString &path, qsizetype limit = localeConfReadLimit);
 
 enum class Writer { None, Some, Unknown };
 

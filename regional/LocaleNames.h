@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArrayView>
 #include <QLocale>
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,10 +15,21 @@ namespace regional {
 // LC_TIME, else LANG. Empty when none is set.
 QString timeLocaleName(const QProcessEnvironment &environment);
 
-// The locale a locale.conf file (KEY=VALUE lines, as systemd writes them) names for time formats:
-// LC_TIME, else LANG. Empty when it names neither. A value that cannot be a locale name (control
-// characters, a path, quotes left inside, not UTF-8) counts as not set, as systemd has it.
-QString timeLocaleNameInConf(const QByteArray &contents);
+// A locale.conf file is read whole up to this many bytes, far beyond any real one. A reader asks
+// for one byte more (localeConfReadLimit), so that a file that goes on past the bound is told
+// from one that ends there.
+constexpr qsizetype localeConfBound = 1024 * 1024;
+constexpr qsizetype localeConfReadLimit = localeConfBound + 1;
+
+// The locale a locale.conf file names for time formats: LC_TIME, else LANG, the last assignment
+// of each counting. Empty when it names neither. The file is read as systemd reads it: KEY=VALUE
+// entries, a value in single or double quotes or with backslash escapes, a backslash at a line's
+// end continuing it, lines starting with # or ; as comments, and nothing from a NUL byte on. A key
+// is taken as it stands, so "export LANG" and a byte-order mark before the first key name no key
+// of ours. A value that cannot be a locale name (control characters, a path, quotes left inside,
+// not UTF-8) counts as not set, as systemd has it. Contents longer than bound were cut there: the
+// bytes past it are not read, and the entry the bound cuts through is ignored.
+QString timeLocaleNameInConf(QByteArrayView contents, qsizetype bound = localeConfBound);
 
 // The same for a list of KEY=VALUE entries, as systemd's locale service announces them. An entry
 // that is not such an assignment is passed over.

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +174,96 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(grabScreen().copy(field) == reached, 3000);
     }
 
+    // A date put on the clipboard by another program and pasted into the field with real keys is
+    // refused: the keys after it act on the field as if nothing had been pasted.
+    void pasteFromAnotherProgramIsRefused_data()
+    {
+        QTest::addColumn<QString>("paste");
+        QTest::newRow("Ctrl+V") << "ctrl+v";
+        QTest::newRow("Shift+Insert") << "shift+Insert";
+    }
+    void pasteFromAnotherProgramIsRefused()
+    {
+        QFETCH(QString, paste);
+        // What the keys around the paste give without one.
+        const auto fieldAfter = [](const QString &sequence, QImage *shot) {
+            Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+            if (!program.start())
+                return false;
+            program.xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+            const QRect field = fieldOf(program);
+            QImage start;
+            if (!holdsStill(field, &start, [&](const QImage &image) {
+                    return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
+                }))
+                return false;
+            keys(program, sequence);
+            return holdsStill(field, shot, [&](const QImage &image) { return image != start; });
+        };
+        QImage expected;
+        QVERIFY(fieldAfter(QStringLiteral("ctrl+a Up"), &expected));
+
+        QProcess clipboard;
+        clipboard.start(
+            QStringLiteral("xclip"),
+            {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        if (!clipboard.waitForStarted())
+            QFAIL("xclip is missing (scripts/packages-test)");
+        const auto stopClipboard = qScopeGuard([&] {
+            clipboard.kill();
+            clipboard.waitForFinished();
+        });
+        clipboard.write("Friday, December 31, 1999");
+        clipboard.closeWriteChannel();
+        QTRY_COMPARE_WITH_TIMEOUT(run({QStringLiteral("xclip"), QStringLiteral("-o"),
+                                       QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+                                  QStringLiteral("Friday, December 31, 1999"), 5000);
+        QImage pasted;
+        QVERIFY(fieldAfter(QStringLiteral("ctrl+a ") + paste + QStringLiteral(" Up"), &pasted));
+        QCOMPARE(pasted, expected);
+    }
+
+    // The window moved while the calendar is open, as the window manager moves it when the screen
+    // shrinks: the calendar closes, and the keys go to the field again, where the window now is.
+    void windowMovedWithTheCalendarOpen()
+    {
+        QImage expected;
+        {
+            Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+            QVERIFY(program.start());
+            program.xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+            const QRect field = fieldOf(program);
+            QImage start;
+            QVERIFY(holdsStill(field, &start, [&](const QImage &image) {
+                return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
+            }));
+            keys(program, QStringLiteral("Up"));
+            QVERIFY(
+                holdsStill(field, &expected, [&](const QImage &image) { return image != start; }));
+        }
+        Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+        QVERIFY(program.start());
+        const QRect popup = openCalendar(program);
+        QVERIFY(!popup.isEmpty());
+        const QImage calendar = grabScreen().copy(popup);
+        program.xdotool({QStringLiteral("windowmove"), program.window(), QStringLiteral("40"),
+                         QStringLiteral("30")});
+        QTRY_VERIFY_WITH_TIMEOUT(program.clientGeometry().topLeft().x() < 100, 5000);
+        QImage where;
+        QVERIFY2(holdsStill(popup, &where, [&](const QImage &image) { return image != calendar; }),
+                 "the calendar stayed where it was");
+        const QRect field = fieldOf(program);
+        QImage start;
+        QVERIFY(holdsStill(field, &start));
+        // The field has the keys: Up steps its weekday a day, as it does without a calendar.
+        keys(program, QStringLiteral("Up"));
+        QImage stepped;
+        QVERIFY(holdsStill(field, &stepped, [&](const QImage &image) { return image != start; }));
+        QCOMPARE(stepped, expected);
+    }
+
     // The colour scheme changed while the program runs, as qt6ct's dialog changes it.
     void schemeChangedWhileRunning_data()
     {
@@ -276,6 +367,56 @@ private slots:
         QImage after;
         QVERIFY(holdsStill(field, &after, [&](const QImage &shot) { return shot != before; }));
         QCOMPARE(openCalendar(program).size(), wanted);
+    }
+
+    // The user's locale file changed while the calendar is open, to a locale whose week starts
+    // on another day: the calendar still marks the field's date, so that Right then Return picks
+    // the next day, as Up gives it in a program started in that locale.
+    void localeChangedWithTheCalendarOpen_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("en_US to fi_FI") << "en_US.UTF-8"
+                                        << "fi_FI.UTF-8";
+        QTest::newRow("ar_EG to th_TH") << "ar_EG.UTF-8"
+                                        << "th_TH.UTF-8";
+    }
+    void localeChangedWithTheCalendarOpen()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QString localeConf
+            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
+        QFile::remove(localeConf);
+        const auto removeConf = qScopeGuard([&] { QFile::remove(localeConf); });
+        QImage expected;
+        {
+            Program program({}, environmentWithLang(to));
+            QVERIFY(program.start());
+            program.xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+            const QRect field = fieldOf(program);
+            QImage start;
+            QVERIFY(holdsStill(field, &start, [&](const QImage &image) {
+                return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
+            }));
+            keys(program, QStringLiteral("Up"));
+            QVERIFY(
+                holdsStill(field, &expected, [&](const QImage &image) { return image != start; }));
+        }
+        Program program({}, environmentWithLang(from));
+        QVERIFY(program.start());
+        const QRect popup = openCalendar(program);
+        QVERIFY(!popup.isEmpty());
+        const QRect field = fieldOf(program);
+        const QImage before = grabScreen().copy(field);
+        QVERIFY(renameOver(localeConf, "LANG=" + to.toUtf8() + '\n'));
+        QImage changed;
+        QVERIFY(holdsStill(field, &changed, [&](const QImage &image) { return image != before; }));
+        keys(program, QStringLiteral("Right Return"));
+        QImage picked;
+        QVERIFY(holdsStill(field, &picked, [&](const QImage &image) { return image != changed; }));
+        QCOMPARE(picked, expected);
     }
 
     // qt6ct's own schemes: "darker", white text on dark grey, and "airy", whose disabled text,

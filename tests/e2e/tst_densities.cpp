@@ -18,24 +18,18 @@ private slots:
     void absurdDensityCapped_data()
     {
         QTest::addColumn<QString>("resource");
-        QTest::addColumn<QString>("fontDpi");
-        QTest::newRow("Xft.dpi 10000") << "10000" << QString();
-        QTest::newRow("Xft.dpi 100000") << "100000" << QString();
+        QTest::newRow("Xft.dpi 10000") << "10000";
+        QTest::newRow("Xft.dpi 100000") << "100000";
         // Where the font engine gives up on the window font's size, and beyond.
-        QTest::newRow("Xft.dpi 160000") << "160000" << QString();
-        QTest::newRow("Xft.dpi 400000") << "400000" << QString();
-        QTest::newRow("Xft.dpi 600000") << "600000" << QString();
-        QTest::newRow("QT_FONT_DPI 100000") << "96"
-                                            << "100000";
+        QTest::newRow("Xft.dpi 160000") << "160000";
+        QTest::newRow("Xft.dpi 400000") << "400000";
+        QTest::newRow("Xft.dpi 600000") << "600000";
     }
     void absurdDensityCapped()
     {
         QFETCH(QString, resource);
-        QFETCH(QString, fontDpi);
         XSession::setDpi(resource.toInt());
-        Program program({},
-                        environmentWith({{QStringLiteral("QT_FONT_DPI"),
-                                          fontDpi.isEmpty() ? QString() : fontDpi}}));
+        Program program;
         const bool started = program.start();
         XSession::setDpi(96);
         QVERIFY2(started, qPrintable(program.standardError()));

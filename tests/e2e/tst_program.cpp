@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -79,6 +82,108 @@ private slots:
         QCOMPARE(boundsOfNot(shot, QRect(0, top, client.width(), client.height() - top), navy),
                  picture);
         QCOMPARE(boundsOfNot(shot, QRect(0, 0, client.width(), top), navy), field);
+    }
+
+    // The toolkit's own density and scale variables change nothing: the display's density is the
+    // only one the design scales by.
+    void toolkitScaleVariablesIgnored_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("QT_FONT_DPI") << "QT_FONT_DPI"
+                                     << "192";
+        QTest::newRow("QT_SCALE_FACTOR") << "QT_SCALE_FACTOR"
+                                         << "2";
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS") << "QT_SCREEN_SCALE_FACTORS"
+                                                 << "2";
+    }
+    void toolkitScaleVariablesIgnored()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        environment.insert(variable, value);
+        Program program({}, environment);
+        QVERIFY(program.start());
+        QCOMPARE(program.clientGeometry().size(), QSize(204, 188));
+    }
+
+    // What the program says of itself, in --help, the manual page and the README: the same
+    // options, the files it follows and the density rule.
+    void helpManualPageAndReadmeAgree()
+    {
+        QProcess help;
+        help.start(Program::path(), {QStringLiteral("--help")});
+        QVERIFY(help.waitForFinished(10000));
+        const QString helpText = QString::fromUtf8(help.readAllStandardOutput());
+        const auto readSource = [](const char *path) {
+            QFile file(QStringLiteral(SOURCE_DIR "/") + QLatin1String(path));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const QString manual = readSource("packaging/Project1.1.in");
+        const QString readme = readSource("README.md");
+        QVERIFY(!manual.isEmpty() && !readme.isEmpty());
+        const auto options = [](const QString &text, const QString &pattern) {
+            QSet<QString> found;
+            const QRegularExpression expression(pattern, QRegularExpression::MultilineOption);
+            for (const QRegularExpressionMatch &match : expression.globalMatch(text))
+                found.insert(match.captured(1).remove(u'\\'));
+            return found;
+        };
+        const QSet<QString> inHelp = options(helpText, QStringLiteral("^  (-[-a-z]+)"));
+        const QSet<QString> inManual
+            = options(manual, QStringLiteral("^\\.BI? (\\\\-(?:\\\\-)?[a-z]+)"));
+        QVERIFY2(inHelp.contains(QStringLiteral("-name")), qPrintable(helpText));
+        QCOMPARE(inHelp, inManual);
+        for (const QString &option : inHelp)
+            QVERIFY2(readme.contains(u'`' + option), qPrintable(option));
+        for (const char *text : {"$XDG_CONFIG_HOME/locale.conf", "/etc/locale.conf", "Xft.dpi",
+                                 "Xft/DPI", "QT_FONT_DPI"}) {
+            QVERIFY2(helpText.contains(QLatin1String(text)), text);
+            QVERIFY2(manual.contains(QLatin1String(text)), text);
+            QVERIFY2(readme.contains(QLatin1String(text)), text);
+        }
+        QVERIFY(!helpText.contains(QStringLiteral("follows changes to ~/.config")));
+    }
+
+    // A locale.conf far longer than any real one, written while the program runs, is read whole
+    // up to 1 MiB; a line that bound cuts is not taken as a value.
+    void longLocaleConfFiles_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<QString>("title"); // the time, as a pattern
+        const qsizetype mebibyte = 1024 * 1024;
+        // The last line's LC_TIME, 24 hours with colons, over the first line's Finnish.
+        QTest::newRow("65,546 bytes") << qsizetype(65546) << "^ {15}\\d?\\d:\\d\\d:\\d\\d$";
+        QTest::newRow("1 MiB") << mebibyte << "^ {15}\\d?\\d:\\d\\d:\\d\\d$";
+        // The last line cut by the bound: Finnish, with full stops.
+        QTest::newRow("a byte past 1 MiB") << mebibyte + 1 << "^ {15}\\d?\\d\\.\\d\\d\\.\\d\\d$";
+    }
+    void longLocaleConfFiles()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(QString, title);
+        QTemporaryDir configHome;
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        Program program({}, environment);
+        QVERIFY(program.start());
+        QTRY_VERIFY_WITH_TIMEOUT(program.title().endsWith(QStringLiteral("M")), 5000);
+        const QByteArray last("LC_TIME=en_GB.UTF-8\n");
+        QByteArray contents("LANG=fi_FI.UTF-8\n");
+        while (contents.size() + 80 + 2 < size - last.size())
+            contents += "# " + QByteArray(77, 'x') + '\n';
+        contents += '#' + QByteArray(size - last.size() - contents.size() - 2, 'y') + '\n' + last;
+        QCOMPARE(contents.size(), size);
+        // Written beside it and renamed over it, as an editor saves.
+        QFile file(configHome.filePath(QStringLiteral("locale.conf.new")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), size);
+        file.close();
+        QVERIFY(QFile::rename(file.fileName(), configHome.filePath(QStringLiteral("locale.conf"))));
+        const QRegularExpression time(title);
+        QTRY_VERIFY2_WITH_TIMEOUT(time.match(program.title()).hasMatch(),
+                                  qPrintable(program.title()), 5000);
     }
 
     void pictureFillsItsFrameWithNavyAround()

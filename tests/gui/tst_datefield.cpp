@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -181,6 +182,77 @@ private slots:
         QCOMPARE(selectedText(), selected);
     }
 
+    // A paste never sets the date, whichever way it comes and whatever it holds: the field keeps
+    // its text and its value, and typing goes on as before.
+    void pastesAreRefused_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("tabs"); // to the part pasted over; -1 for all of the text selected
+        const QStringList ways{"Ctrl+V", "Shift+Insert", "middle button", "the edit's menu"};
+        for (const QString &way : ways) {
+            const QByteArray name = way.toUtf8();
+            QTest::newRow(name + ", a whole date") << way << "Friday, December 31, 1999" << -1;
+            QTest::newRow(name + ", a whole date after the range")
+                << way << "Saturday, January 1, 2100" << -1;
+            QTest::newRow(name + ", a whole date before the range")
+                << way << "Sunday, December 31, 1899" << -1;
+            QTest::newRow(name + ", the year's digits") << way << "1999" << 3;
+            QTest::newRow(name + ", the day's digits") << way << "15" << 2;
+            QTest::newRow(name + ", a digit of the day") << way << "1" << 2;
+        }
+    }
+    void pastesAreRefused()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, pasted);
+        QFETCH(int, tabs);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(QApplication::focusWidget(), m_field);
+        if (tabs < 0)
+            QTest::keyClick(m_field, Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(m_field, Qt::Key_Tab);
+        const QString selectedBefore = selectedText();
+        QVERIFY(!selectedBefore.isEmpty());
+        QLineEdit *edit = m_field->findChild<QLineEdit *>();
+        // The button puts the text where it is: at the start of the selected part.
+        const int start = edit->selectionStart();
+        edit->setCursorPosition(start);
+        const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        edit->setSelection(start, selectedBefore.size());
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        // Set after the selection, which a selection in the edit takes for itself.
+        if (way == u"middle button") {
+            if (!clipboard->supportsSelection())
+                QSKIP("no primary selection");
+            clipboard->setText(pasted, QClipboard::Selection);
+        } else {
+            clipboard->setText(pasted);
+        }
+        if (way == u"Ctrl+V") {
+            QTest::keyClick(m_field, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == u"Shift+Insert") {
+            QTest::keyClick(m_field, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == u"middle button") {
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, at);
+        } else {
+            // What the menu's Paste does.
+            edit->paste();
+        }
+        QCOMPARE(m_field->text(), QStringLiteral("Sunday, July 2, 2000"));
+        QCOMPARE(edit->text(), QStringLiteral("Sunday, July 2, 2000"));
+        QCOMPARE(m_field->value(), 36709.5292510995);
+        // Still so when the field is left, and typing into a part still works.
+        QTest::keyClick(m_field, Qt::Key_Return);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 2));
+        if (tabs == 3) {
+            QTest::keyClicks(m_field, QStringLiteral("1999"));
+            QCOMPARE(m_field->date(), QDate(1999, 7, 2));
+        }
+    }
+
     void selectionCoversTheCurrentPart_data()
     {
         QTest::addColumn<QString>("locale");
@@ -298,6 +370,94 @@ private slots:
         QCOMPARE(selectedText(), selected);
     }
 
+    // The regional settings changed while the calendar is open: it goes on marking the field's
+    // date, whatever the new first day of the week or direction, the keys go on from there, and
+    // its size follows each locale, back to the size it had.
+    void openCalendarFollowsALocaleChange_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("weeks from Sunday to Monday") << "en_US"
+                                                     << "fi_FI";
+        QTest::newRow("from Monday to Sunday") << "fi_FI"
+                                               << "en_US";
+        QTest::newRow("from Saturday and right to left to Sunday") << "ar_EG"
+                                                                   << "th_TH";
+        QTest::newRow("to Saturday and right to left") << "en_US"
+                                                       << "ar_EG";
+        QTest::newRow("to longer names") << "ja_JP"
+                                         << "de_DE";
+    }
+    void openCalendarFollowsALocaleChange()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const auto changeTo = [](const QString &name) {
+            QLocale::setDefault(QLocale(name));
+            QEvent change(QEvent::LocaleChange);
+            QCoreApplication::sendEvent(qApp, &change);
+            // The layouts that the change asks for done too.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        };
+        changeTo(from);
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QCalendarWidget *calendar = m_field->calendar();
+        QWidget *popup = calendar->window();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QTableView *view = calendar->findChild<QTableView *>();
+        const QDate day(2000, 7, 2);
+        const auto marksTheDay = [&] {
+            return calendar->selectedDate() == day && view->currentIndex().isValid()
+                && view->currentIndex() == cellOf(calendar, day);
+        };
+        QVERIFY(marksTheDay());
+        const QSize fromSize = popup->size();
+        const QPoint belowField = m_field->mapToGlobal(QPoint(0, m_field->height()));
+
+        changeTo(to);
+        QVERIFY(marksTheDay());
+        const QSize toSize = popup->size();
+        QCOMPARE(popup->geometry().top(), belowField.y());
+        changeTo(from);
+        QVERIFY(marksTheDay());
+        QCOMPARE(popup->size(), fromSize);
+
+        changeTo(to);
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 3));
+        // Opened afresh in the new locale, it has the size it took while open.
+        QTRY_VERIFY(QApplication::focusWidget() == m_field);
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QCOMPARE(popup->size(), toSize);
+    }
+
+    // The window moved while the calendar is open, as a window manager moves it when the screen
+    // shrinks: the calendar closes, and the keys go to the field again.
+    void calendarClosesWhenTheWindowMoves()
+    {
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QWidget *popup = m_field->calendar()->window();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        const QPoint before = m_form->pos();
+        m_form->move(before - QPoint(300, 200));
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);
+        QTRY_COMPARE(QApplication::focusWidget(), m_field);
+        QTest::keyClick(m_field, Qt::Key_Up);
+        QCOMPARE(m_field->date(), QDate(2000, 7, 3));
+        // Opened again, below the field where it now is.
+        QTest::keyClick(m_field, Qt::Key_F4);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QCOMPARE(popup->geometry().topLeft(), m_field->mapToGlobal(QPoint(0, m_field->height())));
+    }
+
     // A script that the window font lacks, drawn by a taller face, shows whole; where the window
     // font draws it all the field keeps the design's height.
     void tallScriptsShowWhole_data()
@@ -308,6 +468,7 @@ private slots:
         QTest::newRow("de_DE") << "de_DE" << true;
         QTest::newRow("ru_RU") << "ru_RU" << true;
         QTest::newRow("th_TH") << "th_TH" << false;
+        QTest::newRow("hi_IN") << "hi_IN" << false;
     }
     void tallScriptsShowWhole()
     {
@@ -315,6 +476,8 @@ private slots:
         QFETCH(bool, designHeight);
         if (locale == u"th_TH" && QFontDatabase::families(QFontDatabase::Thai).isEmpty())
             QFAIL("no Thai face (fonts-tlwg-loma-otf, scripts/packages-test)");
+        if (locale == u"hi_IN" && QFontDatabase::families(QFontDatabase::Devanagari).isEmpty())
+            QFAIL("no Devanagari face (fonts-lohit-deva, scripts/packages-test)");
         // Started in the locale, then changed to it while running from one the window font draws.
         int heightAtStart = 0;
         for (const bool atStart : {true, false}) {

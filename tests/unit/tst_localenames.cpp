@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "regional/FileWatch.h"
 #include "regional/LocaleNames.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace regional;
 
@@ -70,12 +75,102 @@ private slots:
             << QByteArray("LC_TIME=fi\x01FI\nLANG=\x7f\n") << "";
         QTest::newRow("nor is what is not UTF-8") << QByteArray("LANG=fi_FI\xff\n") << "";
         QTest::newRow("nor a quote left inside") << QByteArray("LANG=\"fi_FI\n") << "";
+        // As systemd reads the file.
+        QTest::newRow("export is part of the key")
+            << QByteArray("LANG=de_DE\nexport LC_TIME=fi_FI\n") << "de_DE";
+        QTest::newRow("a byte-order mark is part of the first key")
+            << QByteArray("\xef\xbb\xbfLC_TIME=fi_FI\nLANG=de_DE\n") << "de_DE";
+        QTest::newRow("single quotes") << QByteArray("LANG='fi_FI.UTF-8'\n") << "fi_FI.UTF-8";
+        QTest::newRow("quoted pieces run together") << QByteArray("LANG=\"fi\"'_FI'\n") << "fi_FI";
+        QTest::newRow("spaces after the quotes") << QByteArray("LANG=\"fi_FI\"  \t\n") << "fi_FI";
+        QTest::newRow("a quote within a bare value stays")
+            << QByteArray("LANG=de_DE\nLANG=fi\"_FI\"\n") << "";
+        QTest::newRow("escapes") << QByteArray("LANG=fi\\_FI\n") << "fi_FI";
+        QTest::newRow("a kept backslash within double quotes")
+            << QByteArray("LANG=de_DE\nLANG=\"fi\\_FI\"\n") << "";
+        QTest::newRow("a line continued") << QByteArray("LANG=fi_\\\nFI\n") << "fi_FI";
+        QTest::newRow("a line continued within double quotes")
+            << QByteArray("LANG=\"fi_\\\nFI\"\n") << "fi_FI";
+        QTest::newRow("a line break within single quotes")
+            << QByteArray("LANG=de_DE\nLANG='fi\nFI'\n") << "";
+        QTest::newRow("a comment with ;") << QByteArray("; LANG=de_DE\nLC_TIME=fi_FI") << "fi_FI";
+        QTest::newRow("a comment ends at its line, a backslash or not")
+            << QByteArray("# LANG=de_DE \\\nLANG=fi_FI\n") << "fi_FI";
+        QTest::newRow("a hash within a value is no comment")
+            << QByteArray("LANG=de_DE\nLANG=fi_FI#x\n") << "fi_FI#x";
+        QTest::newRow("a carriage return ends a line")
+            << QByteArray("LANG=de_DE\rLC_TIME=fi_FI\r\n") << "fi_FI";
+        QTest::newRow("an empty value unsets")
+            << QByteArray("LC_TIME=fi_FI\nLANG=de_DE\nLC_TIME=\n") << "de_DE";
+        QTest::newRow("the last line without a line break")
+            << QByteArray("LANG=de_DE\nLC_TIME='fi_FI'") << "fi_FI";
+        QTest::newRow("nothing from a NUL byte on")
+            << QByteArray("LANG=de_DE\0\nLC_TIME=fi_FI\n", 27) << "de_DE";
     }
     void confFiles()
     {
         QFETCH(QByteArray, contents);
         QFETCH(QString, name);
         QCOMPARE(timeLocaleNameInConf(contents), name);
+    }
+
+    // The file cut at the bound: whatever the cut entry would say is not taken, the entries before
+    // it are, and a file that ends at the bound is whole.
+    void confFilesAroundTheBound_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<qsizetype>("bound");
+        QTest::addColumn<QString>("name");
+        const QByteArray lines("LANG=de_DE\nLC_TIME=en_GB.UTF-8\n");
+        QTest::newRow("whole, to its last byte") << lines << lines.size() << "en_GB.UTF-8";
+        QTest::newRow("whole but for its last line break")
+            << lines.chopped(1) << lines.size() - 1 << "en_GB.UTF-8";
+        QTest::newRow("cut in the last value") << lines << qsizetype(21) << "de_DE";
+        QTest::newRow("cut before the last line break") << lines << lines.size() - 1 << "de_DE";
+        QTest::newRow("cut after a line break") << lines << qsizetype(11) << "de_DE";
+        QTest::newRow("cut in the key") << lines << qsizetype(14) << "de_DE";
+        QTest::newRow("cut in single quotes")
+            << QByteArray("LANG=de_DE\nLC_TIME='en_GB'\n") << qsizetype(24) << "de_DE";
+        QTest::newRow("cut in a line continued")
+            << QByteArray("LANG=de_DE\nLC_TIME=en_\\\nGB\n") << qsizetype(23) << "de_DE";
+        QTest::newRow("cut past a NUL byte")
+            << QByteArray("LANG=de_DE\0LC_TIME=en_GB\n", 25) << qsizetype(20) << "de_DE";
+        // A file of padding comments whose last line names the time locale, around the real
+        // bound.
+        const auto padded = [](qsizetype size, const QByteArray &last) {
+            QByteArray file = "LANG=de_DE.UTF-8\n";
+            while (file.size() + 80 + 2 < size - last.size())
+                file += "# " + QByteArray(77, 'x') + '\n';
+            file += '#' + QByteArray(size - last.size() - file.size() - 2, 'y') + '\n';
+            return file + last;
+        };
+        const QByteArray last("LC_TIME=en_GB.UTF-8\n");
+        QTest::newRow("64 KiB and more") << padded(65546, last) << localeConfBound << "en_GB.UTF-8";
+        QTest::newRow("the bound itself")
+            << padded(localeConfBound, last) << localeConfBound << "en_GB.UTF-8";
+        QTest::newRow("a byte past the bound")
+            << padded(localeConfBound + 1, last) << localeConfBound << "de_DE.UTF-8";
+        QTest::newRow("the bound's last line break past it")
+            << padded(localeConfBound + 1, last.chopped(1) + " \n") << localeConfBound
+            << "de_DE.UTF-8";
+    }
+    void confFilesAroundTheBound()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(qsizetype, bound);
+        QFETCH(QString, name);
+        QCOMPARE(timeLocaleNameInConf(contents, bound), name);
+        if (bound != localeConfBound)
+            return;
+        // The same file on disk, read as the program reads it.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("locale.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+        file.close();
+        const QByteArray read = readSmallRegularFile(file.fileName());
+        QCOMPARE(read.size(), std::min(contents.size(), localeConfReadLimit));
+        QCOMPARE(timeLocaleNameInConf(read), name);
     }
 
     // locale1's Locale property, as it is announced.

@@ -58,4 +58,7 @@ copy_tree() { # DESTINATION
     else
         tar -C "$top" --exclude='./build' --exclude='./build-*' -cf - . | tar -C "$1" -xf -
     fi
+    # The modes as the repository keeps them, whatever the umask was when the checkout or the copy
+    # was made: a source package made from the copy is then the same from any checkout.
+    chmod -R u+rwX,go=rX "$1"
 }

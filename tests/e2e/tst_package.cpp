@@ -66,12 +66,14 @@ private slots:
     {
         // Every level down to the pedantic and the experimental tags, on the binary package, the
         // source package and the build record; a tag kept on purpose is overridden in debian/
-        // with its reason.
+        // with its reason. The policy version is left out, as scripts/package --check leaves it
+        // out: Debian 13's lintian finds the one Debian 12's knows older than the changelog.
         QString report;
         runForStatus({QStringLiteral("lintian"), QStringLiteral("--no-cfg"), QStringLiteral("-E"),
                       QStringLiteral("--pedantic"), QStringLiteral("--display-level"),
                       QStringLiteral(">=pedantic"), QStringLiteral("--fail-on"),
-                      QStringLiteral("none"), m_changes},
+                      QStringLiteral("none"), QStringLiteral("--suppress-tags"),
+                      QStringLiteral("out-of-date-standards-version"), m_changes},
                      &report, 300000);
         const QStringList findings
             = report.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EWIPX]: ")));

@@ -46,3 +46,19 @@ build_project() {
         return 1
     fi
 }
+
+# Copies the tree as it is now, committed or not, to a folder (made if need be), without what git
+# ignores (the build folders); outside a git checkout, all of it but the build folders.
+copy_tree() { # DESTINATION
+    mkdir -p "$1"
+    if git -C "$top" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        (cd "$top" && git ls-files -z --cached --others --exclude-standard |
+            xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+            tar --null -T - -cf -) | tar -C "$1" -xf -
+    else
+        tar -C "$top" --exclude='./build' --exclude='./build-*' -cf - . | tar -C "$1" -xf -
+    fi
+    # The modes as the repository keeps them, whatever the umask was when the checkout or the copy
+    # was made: a source package made from the copy is then the same from any checkout.
+    chmod -R u+rwX,go=rX "$1"
+}

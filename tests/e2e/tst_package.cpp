@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The Debian package: what it holds, that lintian, the desktop entry's and the metainfo's
-// validators and the manual page reader accept it, and that the program it installs starts and
-// answers --help and --version.
+// The Debian package as scripts/package makes it from debian/: what it holds, that lintian
+// (pedantic, on the source package too), the desktop entry's and the metainfo's validators and the
+// manual page reader accept it, and that the program it installs starts and answers --help and
+// --version.
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
@@ -24,16 +25,18 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_work.isValid());
+        // The packages the build needs are the test run's to install, not this test's.
         QString log;
-        QCOMPARE(runForStatus({QStringLiteral(CPACK_COMMAND), QStringLiteral("-G"),
-                               QStringLiteral("DEB"), QStringLiteral("--config"),
-                               QStringLiteral(BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
-                               m_work.path()},
-                              &log),
-                 0);
-        const QStringList packages = QDir(m_work.path()).entryList({QStringLiteral("*.deb")});
-        QCOMPARE(packages.size(), 1);
-        m_package = m_work.filePath(packages.first());
+        const int status = runForStatus({QStringLiteral(SOURCE_DIR "/scripts/package"),
+                                         QStringLiteral("--no-install"), m_work.path()},
+                                        &log, 600000);
+        QVERIFY2(status == 0, qPrintable(log));
+        const QString stem = QStringLiteral("project1_" PROJECT_VERSION "_")
+            + run({QStringLiteral("dpkg"), QStringLiteral("--print-architecture")}).trimmed();
+        m_package = m_work.filePath(stem + QStringLiteral(".deb"));
+        m_changes = m_work.filePath(stem + QStringLiteral(".changes"));
+        QVERIFY2(QFile::exists(m_package), qPrintable(log));
+        QVERIFY2(QFile::exists(m_changes), qPrintable(log));
         m_root = m_work.filePath(QStringLiteral("root"));
         QCOMPARE(
             runForStatus({QStringLiteral("dpkg-deb"), QStringLiteral("-x"), m_package, m_root}), 0);
@@ -59,14 +62,21 @@ private slots:
         QVERIFY2(recommends.contains(QStringLiteral("qt6-wayland")), qPrintable(recommends));
     }
 
-    void lintianFindsNoErrorOrWarning()
+    void lintianFindsNothing()
     {
+        // Every level down to the pedantic and the experimental tags, on the binary package, the
+        // source package and the build record; a tag kept on purpose is overridden in debian/
+        // with its reason. The policy version is left out, as scripts/package --check leaves it
+        // out: Debian 13's lintian finds the one Debian 12's knows older than the changelog.
         QString report;
-        runForStatus({QStringLiteral("lintian"), QStringLiteral("--no-cfg"),
-                      QStringLiteral("--fail-on"), QStringLiteral("none"), m_package},
-                     &report);
+        runForStatus({QStringLiteral("lintian"), QStringLiteral("--no-cfg"), QStringLiteral("-E"),
+                      QStringLiteral("--pedantic"), QStringLiteral("--display-level"),
+                      QStringLiteral(">=pedantic"), QStringLiteral("--fail-on"),
+                      QStringLiteral("none"), QStringLiteral("--suppress-tags"),
+                      QStringLiteral("out-of-date-standards-version"), m_changes},
+                     &report, 300000);
         const QStringList findings
-            = report.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EW]: ")));
+            = report.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EWIPX]: ")));
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
@@ -85,15 +95,22 @@ private slots:
                                m_root + QStringLiteral("/usr/share/doc/project1/changelog.gz")},
                               &changelog),
                  0);
+        // The package's version is the program's, and whoever signed the release maintains it.
         QVERIFY2(changelog.contains(QStringLiteral("\nVersion: " PROJECT_VERSION "\n")),
                  qPrintable(changelog));
-        QString maintainer;
+        QString fields;
         QCOMPARE(runForStatus({QStringLiteral("dpkg-deb"), QStringLiteral("-f"), m_package,
-                               QStringLiteral("Maintainer")},
-                              &maintainer),
+                               QStringLiteral("Version"), QStringLiteral("Maintainer")},
+                              &fields),
                  0);
-        QCOMPARE(maintainer.trimmed(), QStringLiteral(MAINTAINER));
-        QVERIFY2(changelog.contains(QStringLiteral("\nMaintainer: " MAINTAINER "\n")),
+        const QString maintainer = QRegularExpression(QStringLiteral("^Maintainer: (.+)$"),
+                                                      QRegularExpression::MultilineOption)
+                                       .match(fields)
+                                       .captured(1);
+        QVERIFY2(fields.startsWith(QStringLiteral("Version: " PROJECT_VERSION "\n")),
+                 qPrintable(fields));
+        QVERIFY2(!maintainer.isEmpty(), qPrintable(fields));
+        QVERIFY2(changelog.contains(QStringLiteral("\nMaintainer: ") + maintainer + u'\n'),
                  qPrintable(changelog));
     }
 
@@ -275,6 +292,7 @@ private slots:
 private:
     QTemporaryDir m_work;
     QString m_package;
+    QString m_changes;
     QString m_root;
 };
 

@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,27 +40,7 @@ private slots:
         QVERIFY(QFile::setPermissions(m_runtime.path(),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner));
-        m_compositor.setProcessEnvironment(
-            environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
-                             {QStringLiteral("WAYLAND_DISPLAY"), {}}}));
-        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
-        // Drawn in memory, so that its screenshooter, which the debug protocol offers, shows
-        // what a person would see.
-        m_compositor.start(QStringLiteral("weston"),
-                           {QStringLiteral("--backend=headless-backend.so"),
-                            QStringLiteral("--use-pixman"), QStringLiteral("--debug"),
-                            QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
-                            QStringLiteral("--socket=") + socketName, QStringLiteral("--no-config"),
-                            QStringLiteral("--idle-time=0")});
-        QVERIFY(m_compositor.waitForStarted());
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         return QFileInfo(m_runtime.filePath(socketName)).exists()
-                             || m_compositor.state() != QProcess::Running;
-                     },
-                     10000)
-                     && m_compositor.state() == QProcess::Running,
-                 m_compositor.readAll().constData());
+        QVERIFY(startCompositor(m_compositor, socketName));
     }
 
     void cleanupTestCase()
@@ -127,6 +108,64 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    void toplevelHasTheWindowsSizeAtEveryScale_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("scale 1") << 1;
+        QTest::newRow("scale 2") << 2;
+    }
+    void toplevelHasTheWindowsSizeAtEveryScale()
+    {
+        // The compositor is told the fixed size as both the least and the most, so that a tiling
+        // compositor floats the window and no edge offers a resize; in surface pixels, which are
+        // the window's own at every scale.
+        QFETCH(int, scale);
+        QProcess scaled;
+        QString socket = socketName;
+        if (scale != 1) {
+            socket = QStringLiteral("project1-scaled");
+            QVERIFY(startCompositor(scaled, socket, {QStringLiteral("--scale=%1").arg(scale)}));
+        }
+        const auto stopScaled = qScopeGuard([&] {
+            scaled.terminate();
+            scaled.waitForFinished(5000);
+        });
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {});
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        static const QRegularExpression sizes(
+            QStringLiteral("xdg_toplevel[@#]\\d+\\.set_(min|max)_size\\((\\d+), (\\d+)\\)"));
+        QByteArray trace;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         trace += program.readAllStandardError();
+                         return trace.contains(".attach(wl_buffer")
+                             || program.state() != QProcess::Running;
+                     },
+                     10000)
+                     && program.state() == QProcess::Running,
+                 trace.right(2000).constData());
+        if (scale != 1)
+            QVERIFY(trace.contains(QStringLiteral("set_buffer_scale(%1)").arg(scale).toLatin1()));
+        int told = 0;
+        for (auto it = sizes.globalMatch(QString::fromUtf8(trace)); it.hasNext(); ++told) {
+            const QRegularExpressionMatch size = it.next();
+            QCOMPARE(QSize(size.captured(2).toInt(), size.captured(3).toInt()), designSize);
+        }
+        QVERIFY2(told >= 2, trace.right(2000).constData());
+
+        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     void titleBarTicksWithClientSideDecorations()
     {
         // The toolkit draws the title bar itself here. Maximised, the bar is wide enough for
@@ -173,6 +212,112 @@ private slots:
         QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
         QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    void showsAsTheLauncherAsked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("normal") << QStringList() << true;
+        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")} << false;
+    }
+    void showsAsTheLauncherAsked()
+    {
+        // What a person sees: the navy client at its design size under the toolkit's own title
+        // bar, which shows the start of the title (the design's fifteen spaces take most of the
+        // bar); or, minimised, no window at all.
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, shown);
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), arguments);
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        // The navy client, and the bar above it between the icon and the buttons.
+        const auto client = [&](QImage *bar) {
+            const QImage shot = screenshot();
+            QRect navy;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) == qRgb(0, 0, 128))
+                        navy |= QRect(x, y, 1, 1);
+            if (bar && navy.top() >= titleBarHeight && navy.width() > titleBarEnds)
+                *bar = shot.copy(navy.left() + titleBarIcon, navy.top() - titleBarHeight,
+                                 navy.width() - titleBarEnds, titleBarHeight);
+            return navy;
+        };
+        // Text: more than the bar's own colour.
+        const auto showsText = [](const QImage &bar) {
+            for (int y = 0; y < bar.height(); ++y)
+                for (int x = 0; x < bar.width(); ++x)
+                    if (bar.pixel(x, y) != bar.pixel(0, 0))
+                        return true;
+            return false;
+        };
+        QByteArray trace;
+        const auto minimizedOnceDrawn = [&] {
+            trace += program.readAllStandardError();
+            const qsizetype drawn = trace.indexOf(".attach(wl_buffer");
+            return drawn >= 0 && trace.indexOf(".set_minimized()", drawn) > drawn;
+        };
+        if (shown) {
+            QImage bar;
+            QVERIFY2(
+                QTest::qWaitFor([&] { return client(&bar).size() == designSize && showsText(bar); },
+                                10000),
+                "no navy client of the design size under a title");
+        } else {
+            QVERIFY2(QTest::qWaitFor(minimizedOnceDrawn, 10000), trace.right(2000).constData());
+            QVERIFY(QTest::qWaitFor([&] { return client(nullptr).isEmpty(); }, 5000));
+        }
+
+        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void compositorLostIsOneLine_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("ended") << SIGTERM;
+        QTest::newRow("killed") << SIGKILL;
+    }
+    void compositorLostIsOneLine()
+    {
+        // The compositor goes while the window is up: one line of the program's own that names
+        // the display, and status 1, as when the X server goes.
+        QFETCH(int, signal);
+        QProcess compositor;
+        const QString socket = QStringLiteral("wl-0");
+        QVERIFY(startCompositor(compositor, socket));
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {});
+        QVERIFY(program.waitForStarted());
+        // Running, with its window shown.
+        const auto shown = [&] {
+            const QImage shot = screenshot(socket);
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) == qRgb(0, 0, 128))
+                        return true;
+            return false;
+        };
+        QVERIFY2(QTest::qWaitFor(shown, 10000), "the window never showed");
+        QCOMPARE(::kill(pid_t(compositor.processId()), signal), 0);
+        QVERIFY(compositor.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+                 QStringLiteral("Project1: lost the connection to the Wayland display \"wl-0\"\n"));
     }
 
     void staysOnXWhereAnXDisplayAnswers_data()
@@ -310,11 +455,13 @@ private:
     }
 
     // What the compositor shows, through its screenshooter.
-    QImage screenshot() const
+    QImage screenshot(const QString &socket = socketName) const
     {
         QTemporaryDir folder;
         QProcess shooter;
-        shooter.setProcessEnvironment(waylandEnvironment());
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        shooter.setProcessEnvironment(environment);
         shooter.setWorkingDirectory(folder.path());
         shooter.start(QStringLiteral("weston-screenshooter"), {});
         if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0)
@@ -323,8 +470,44 @@ private:
         return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.first()));
     }
 
-    // The toolkit's own title bar, as tall as it draws it here.
+    // A compositor of the test's own, headless and drawn in memory, so that its screenshooter,
+    // which the debug protocol offers, shows what a person would see.
+    bool startCompositor(QProcess &compositor, const QString &socket,
+                         const QStringList &more = {}) const
+    {
+        compositor.setProcessEnvironment(
+            environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                             {QStringLiteral("WAYLAND_DISPLAY"), {}}}));
+        compositor.setProcessChannelMode(QProcess::MergedChannels);
+        compositor.start(QStringLiteral("weston"),
+                         QStringList{QStringLiteral("--backend=headless-backend.so"),
+                                     QStringLiteral("--use-pixman"), QStringLiteral("--debug"),
+                                     QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
+                                     QStringLiteral("--socket=") + socket,
+                                     QStringLiteral("--no-config"), QStringLiteral("--idle-time=0")}
+                             + more);
+        if (!compositor.waitForStarted())
+            return false;
+        const bool listening = QTest::qWaitFor(
+            [&] {
+                return QFileInfo(m_runtime.filePath(socket)).exists()
+                    || compositor.state() != QProcess::Running;
+            },
+            10000);
+        if (!listening || compositor.state() != QProcess::Running) {
+            qWarning("%s", compositor.readAll().constData());
+            return false;
+        }
+        return true;
+    }
+
+    // The toolkit's own title bar, as tall as it draws it here, and the room its icon and its
+    // buttons take.
     static constexpr int titleBarHeight = 24;
+    static constexpr int titleBarIcon = 32;
+    static constexpr int titleBarEnds = titleBarIcon + 72;
+    // The window's client at 96 dpi.
+    static constexpr QSize designSize{204, 188};
 
     QTemporaryDir m_runtime;
     QProcess m_compositor;

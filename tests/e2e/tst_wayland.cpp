@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -20,12 +23,138 @@
 #include <QTest>
 
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
 namespace {
 
 const QString socketName = QStringLiteral("project1-test");
+
+// sway, the tiling compositor, headless and without input devices but the ones a test adds, in
+// a runtime folder of its own. It will not run as root: as root it runs as nobody.
+class Sway
+{
+public:
+    ~Sway()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+    bool start()
+    {
+        // A folder of its own, which sway's user can reach.
+        if (!m_runtime.isValid())
+            return false;
+        m_folder = m_runtime.path();
+        QFile config(m_folder + QStringLiteral("/config"));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("output HEADLESS-1 resolution 1024x768\nxwayland disable\n");
+        config.close();
+        QStringList command{QStringLiteral("sway"), QStringLiteral("-c"), config.fileName()};
+        if (::geteuid() == 0) {
+            const passwd *nobody = ::getpwnam("nobody");
+            if (!nobody || ::chown(qPrintable(m_folder), nobody->pw_uid, nobody->pw_gid) != 0)
+                return false;
+            command = QStringList{QStringLiteral("setpriv"),
+                                  QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                                  QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                                  QStringLiteral("--clear-groups")}
+                + command;
+        }
+        QFile::setPermissions(
+            m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_process.setProcessEnvironment(
+            environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_folder},
+                             {QStringLiteral("HOME"), m_folder},
+                             {QStringLiteral("WAYLAND_DISPLAY"), {}},
+                             {QStringLiteral("DISPLAY"), {}},
+                             {QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless")},
+                             {QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1")},
+                             {QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman")}}));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(command.first(), command.mid(1));
+        if (!m_process.waitForStarted())
+            return false;
+        return QTest::qWaitFor(
+                   [&] {
+                       return (!display().isEmpty() && !ipc().isEmpty())
+                           || m_process.state() != QProcess::Running;
+                   },
+                   10000)
+            && m_process.state() == QProcess::Running;
+    }
+
+    QString log() { return QString::fromLocal8Bit(m_process.readAll()); }
+
+    // The compositor's socket by its whole path, which a client may name in WAYLAND_DISPLAY.
+    QString display() const
+    {
+        const QStringList sockets
+            = QDir(m_folder).entryList({QStringLiteral("wayland-?")}, QDir::System);
+        return sockets.isEmpty() ? QString() : m_folder + u'/' + sockets.first();
+    }
+
+    QProcessEnvironment clientEnvironment() const
+    {
+        return environmentWith(
+            {{QStringLiteral("WAYLAND_DISPLAY"), display()}, {QStringLiteral("DISPLAY"), {}}});
+    }
+
+    QString tree() const { return swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}); }
+
+    // The program's window in sway's tree; empty while it has none.
+    QJsonObject window() const { return find(QJsonDocument::fromJson(tree().toUtf8()).object()); }
+
+    // A command for the program's window, as a sway user would give it.
+    bool command(const QString &what) const
+    {
+        return swaymsg({QStringLiteral("[app_id=\"org.project1.Project1\"] ") + what})
+            .contains(QStringLiteral("\"success\": true"));
+    }
+
+private:
+    QString ipc() const
+    {
+        const QStringList sockets
+            = QDir(m_folder).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+        return sockets.isEmpty() ? QString() : m_folder + u'/' + sockets.first();
+    }
+
+    QString swaymsg(const QStringList &arguments) const
+    {
+        return run(QStringList{QStringLiteral("env"), QStringLiteral("SWAYSOCK=") + ipc(),
+                               QStringLiteral("swaymsg")}
+                   + arguments);
+    }
+
+    static QJsonObject find(const QJsonObject &node)
+    {
+        if (node.value(QStringLiteral("app_id")).toString() == u"org.project1.Project1")
+            return node;
+        for (const char *children : {"nodes", "floating_nodes"})
+            for (const QJsonValue &child : node.value(QLatin1String(children)).toArray())
+                if (const QJsonObject found = find(child.toObject()); !found.isEmpty())
+                    return found;
+        return {};
+    }
+
+    QTemporaryDir m_runtime;
+    QString m_folder;
+    QProcess m_process;
+};
+
+QRect rectOf(const QJsonValue &value)
+{
+    const QJsonObject rect = value.toObject();
+    return QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+                 rect.value(QStringLiteral("width")).toInt(),
+                 rect.value(QStringLiteral("height")).toInt());
+}
 
 } // namespace
 
@@ -320,6 +449,90 @@ private slots:
                  QStringLiteral("Project1: lost the connection to the Wayland display \"wl-0\"\n"));
     }
 
+    void floatsUnderATilingCompositor()
+    {
+        // sway tiles every window that may take another size, and floats one that may not, at
+        // its own size.
+        Sway sway;
+        QVERIFY2(sway.start(), qPrintable(sway.log()));
+        QProcess program;
+        QVERIFY(startOn(program, sway, false));
+        QJsonObject window;
+        QVERIFY2(QTest::qWaitFor([&] {
+                     window = sway.window();
+                     return window.value(QStringLiteral("type")).toString() == u"floating_con";
+                 }),
+                 qPrintable(sway.tree()));
+        QCOMPARE(rectOf(window.value(QStringLiteral("window_rect"))).size(), designSize);
+        QVERIFY(Program::signalWhileRunning(program, program.processId(), SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void calendarNeverCoversTheField_data()
+    {
+        // The window's place on sway's 1024 x 768 output, and whether the toolkit's anchor, a
+        // single point below the field's corner, lets the compositor's flip end there.
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<bool>("flipped");
+        QTest::newRow("centre") << QPoint(410, 290) << false;
+        QTest::newRow("near the bottom") << QPoint(410, 600) << true;
+        QTest::newRow("bottom right") << QPoint(810, 600) << true;
+    }
+    void calendarNeverCoversTheField()
+    {
+        // Where the compositor puts the calendar, as it tells the program (xdg_popup.configure,
+        // relative to the window): never over the field.
+        QFETCH(QPoint, place);
+        QFETCH(bool, flipped);
+        Sway sway;
+        QVERIFY2(sway.start(), qPrintable(sway.log()));
+        QProcess program;
+        QVERIFY(startOn(program, sway, true));
+        QVERIFY2(QTest::qWaitFor([&] {
+                     return sway.window().value(QStringLiteral("type")).toString()
+                         == u"floating_con";
+                 }),
+                 qPrintable(sway.tree()));
+        QVERIFY(sway.command(QStringLiteral("move position %1 %2").arg(place.x()).arg(place.y())));
+        // F4 in the date field, which has the focus, from a keyboard of the compositor's own
+        // that stays while the calendar opens.
+        QProcess keyboard;
+        keyboard.setProcessEnvironment(sway.clientEnvironment());
+        keyboard.start(QStringLiteral("wtype"),
+                       {QStringLiteral("-s"), QStringLiteral("500"), QStringLiteral("-k"),
+                        QStringLiteral("F4"), QStringLiteral("-s"), QStringLiteral("3000")});
+        QVERIFY(keyboard.waitForStarted());
+        static const QRegularExpression configured(QStringLiteral(
+            "xdg_popup[@#]\\d+\\.configure\\((-?\\d+), (-?\\d+), (\\d+), (\\d+)\\)"));
+        QByteArray trace;
+        QRegularExpressionMatch popup;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         trace += program.readAllStandardError();
+                         popup = configured.match(QString::fromUtf8(trace));
+                         return popup.hasMatch();
+                     },
+                     10000),
+                 trace.right(2000).constData());
+        const QRect calendar(popup.captured(1).toInt(), popup.captured(2).toInt(),
+                             popup.captured(3).toInt(), popup.captured(4).toInt());
+        const QRect field(3, 6, 198, 21);
+        if (flipped)
+            QEXPECT_FAIL("",
+                         "the toolkit anchors a popup to one point, and has no public call "
+                         "to give the compositor the field's rectangle",
+                         Continue);
+        QVERIFY2(
+            !calendar.intersects(field),
+            qPrintable(QStringLiteral("calendar at %1,%2").arg(calendar.x()).arg(calendar.y())));
+        keyboard.kill();
+        keyboard.waitForFinished(5000);
+        QVERIFY(Program::signalWhileRunning(program, program.processId(), SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     void staysOnXWhereAnXDisplayAnswers_data()
     {
         QTest::addColumn<QString>("how");
@@ -468,6 +681,19 @@ private:
             return {};
         const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
         return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.first()));
+    }
+
+    // The program on sway, read from its trace where asked.
+    bool startOn(QProcess &program, const Sway &sway, bool traced) const
+    {
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.insert(sway.clientEnvironment());
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (traced)
+            environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {});
+        return program.waitForStarted();
     }
 
     // A compositor of the test's own, headless and drawn in memory, so that its screenshooter,

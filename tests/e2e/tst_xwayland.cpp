@@ -3,7 +3,7 @@
 // own X server, whose pointer is KWin's input, and the program runs on KWin's XWayland display as
 // it does in that session. Edge drags of KWin's own frame, slow and quick, leave the size, and
 // with the desktop entry installed KWin's title bar shows the smiley. Natively on KWin's Wayland
-// display, the window has one size and starts minimised when asked.
+// display, the window has one size, and starts minimised or maximised when asked.
 #include "tests/support/DesktopEntry.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
@@ -202,20 +202,21 @@ private slots:
                  qPrintable(counts));
     }
 
-    void nativeWindowHasOneSize_data()
+    void nativeWindowShowsAsAsked_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("normal") << QStringList() << true;
-        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")} << false;
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("normal") << QStringList() << "design size";
+        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")} << "minimised";
+        QTest::newRow("-maximized") << QStringList{QStringLiteral("-maximized")} << "maximised";
     }
-    void nativeWindowHasOneSize()
+    void nativeWindowShowsAsAsked()
     {
         // Natively on KWin's Wayland display: KWin is told the one size as the least and the
-        // most, and shows the navy client at it in its own frame; or, started iconic, minimises
-        // the window once it has been shown.
+        // most, and shows the navy client at it in its own frame; started iconic, the window is
+        // minimised once it has been shown; started maximised, it takes the size KWin gives it.
         QFETCH(QStringList, arguments);
-        QFETCH(bool, shown);
+        QFETCH(QString, shown);
         QProcess program;
         program.setProcessEnvironment(
             environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
@@ -242,9 +243,6 @@ private slots:
                 10000);
         };
         QVERIFY2(traced(".attach(wl_buffer"), trace.right(2000).constData());
-        QVERIFY2(trace.contains("set_min_size(204, 188)")
-                     && trace.contains("set_max_size(204, 188)"),
-                 trace.right(2000).constData());
         const auto navy = [] {
             const QImage shot = grabScreen();
             QRect client;
@@ -254,14 +252,21 @@ private slots:
                         client |= QRect(x, y, 1, 1);
             return client;
         };
-        if (shown) {
+        if (shown == u"maximised") {
+            QVERIFY(QTest::qWaitFor([&] { return navy().width() == screenSize.width(); }));
+        } else {
+            QVERIFY2(trace.contains("set_min_size(204, 188)")
+                         && trace.contains("set_max_size(204, 188)"),
+                     trace.right(2000).constData());
+        }
+        if (shown == u"design size") {
             // KWin's own title bar above it may be navy too.
             QVERIFY(QTest::qWaitFor([&] {
                 const QRect client = navy();
                 return client.width() == designSize.width()
                     && client.height() >= designSize.height();
             }));
-        } else {
+        } else if (shown == u"minimised") {
             QVERIFY2(traced(".set_minimized()"), trace.right(2000).constData());
             QVERIFY(QTest::qWaitFor([&] { return navy().isEmpty(); }));
         }

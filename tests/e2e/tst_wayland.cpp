@@ -4,6 +4,7 @@
 // library's WAYLAND_DEBUG trace); with an X display it stays on X; and a Wayland start that
 // cannot work ends with one line.
 #include "tests/support/Program.h"
+#include "tests/support/Screen.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
@@ -31,6 +32,17 @@ using namespace testsupport;
 namespace {
 
 const QString socketName = QStringLiteral("project1-test");
+const QColor navyColor(0, 0, 128);
+
+// Text in a title bar: more than the bar's own colour.
+bool showsText(const QImage &bar)
+{
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x)
+            if (bar.pixel(x, y) != bar.pixel(0, 0))
+                return true;
+    return false;
+}
 
 // sway, the tiling compositor, headless and without input devices but the ones a test adds, in
 // a runtime folder of its own. It will not run as root: as root it runs as nobody.
@@ -310,24 +322,12 @@ private slots:
         // The bar is the strip above the navy client, between the icon and the buttons.
         const auto titleBar = [&](QImage *bar) {
             const QImage shot = screenshot();
-            QRect navy;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); x += 4)
-                    if (shot.pixel(x, y) == qRgb(0, 0, 128))
-                        navy |= QRect(x, y, 1, 1);
+            const QRect navy = boundsOf(shot, navyColor);
             if (navy.width() < 400 || navy.top() < titleBarHeight)
                 return false;
             *bar = shot.copy(navy.left() + 100, navy.top() - titleBarHeight, navy.width() - 200,
                              titleBarHeight);
             return true;
-        };
-        // Text: more than the bar's own colour.
-        const auto showsText = [](const QImage &bar) {
-            for (int y = 0; y < bar.height(); ++y)
-                for (int x = 0; x < bar.width(); ++x)
-                    if (bar.pixel(x, y) != bar.pixel(0, 0))
-                        return true;
-            return false;
         };
         QImage first;
         QVERIFY2(QTest::qWaitFor([&] { return titleBar(&first) && showsText(first); }, 10000),
@@ -369,23 +369,11 @@ private slots:
         // The navy client, and the bar above it between the icon and the buttons.
         const auto client = [&](QImage *bar) {
             const QImage shot = screenshot();
-            QRect navy;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x)
-                    if (shot.pixel(x, y) == qRgb(0, 0, 128))
-                        navy |= QRect(x, y, 1, 1);
+            const QRect navy = boundsOf(shot, navyColor);
             if (bar && navy.top() >= titleBarHeight && navy.width() > titleBarEnds)
                 *bar = shot.copy(navy.left() + titleBarIcon, navy.top() - titleBarHeight,
                                  navy.width() - titleBarEnds, titleBarHeight);
             return navy;
-        };
-        // Text: more than the bar's own colour.
-        const auto showsText = [](const QImage &bar) {
-            for (int y = 0; y < bar.height(); ++y)
-                for (int x = 0; x < bar.width(); ++x)
-                    if (bar.pixel(x, y) != bar.pixel(0, 0))
-                        return true;
-            return false;
         };
         QByteArray trace;
         const auto minimizedOnceDrawn = [&] {
@@ -432,12 +420,7 @@ private slots:
         QVERIFY(program.waitForStarted());
         // Running, with its window shown.
         const auto shown = [&] {
-            const QImage shot = screenshot(socket);
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x)
-                    if (shot.pixel(x, y) == qRgb(0, 0, 128))
-                        return true;
-            return false;
+            return !boundsOf(screenshot(socket), navyColor).isEmpty();
         };
         QVERIFY2(QTest::qWaitFor(shown, 10000), "the window never showed");
         QCOMPARE(::kill(pid_t(compositor.processId()), signal), 0);

@@ -127,15 +127,7 @@ private slots:
     void maximiseButtonMaximisesAndRestores()
     {
         Program program;
-        QVERIFY2(program.start(), qPrintable(program.standardError()));
-        // weston maps the window in its frame at the screen's top-left corner and then moves the
-        // frame to the window's place: the title bar is where the pointer goes only from then on.
-        QVERIFY2(QTest::qWaitFor([&] {
-                     const QRect client = program.clientGeometry();
-                     return !program.title().trimmed().isEmpty() && client.size() == designSize
-                         && client.topLeft() - westonFrameTopLeft == designPlace;
-                 }),
-                 qPrintable(geometry(program)));
+        QVERIFY(startAtItsPlace(program));
         const QRect before = program.clientGeometry();
         // weston 14, which announces its frame with an invisible shadow around it, now and then
         // puts the restored frame a shadow's width up and to the left, and ignores what a mapped X
@@ -146,11 +138,6 @@ private slots:
             ? QPoint(extents.left() - westonFrameTopLeft.x(),
                      extents.top() - westonFrameTopLeft.y())
             : QPoint();
-        // The pointer comes into weston's output from outside it.
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
-               number(hostSize.height() - 10)});
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(before.center().x()),
-               number(before.bottom() + 40)});
 
         // Maximised, and still so once the program has had its chance to undo a resize.
         const auto maximised = [&] {
@@ -190,18 +177,8 @@ private slots:
         // tooltip still comes when the pointer rests on the picture.
         QFETCH(QString, how);
         Program program;
-        QVERIFY2(program.start(), qPrintable(program.standardError()));
-        QVERIFY2(QTest::qWaitFor([&] {
-                     const QRect client = program.clientGeometry();
-                     return !program.title().trimmed().isEmpty() && client.size() == designSize
-                         && client.topLeft() - westonFrameTopLeft == designPlace;
-                 }),
-                 qPrintable(geometry(program)));
+        QVERIFY(startAtItsPlace(program));
         const QRect started = program.clientGeometry();
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
-               number(hostSize.height() - 10)});
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(started.center().x()),
-               number(started.bottom() + 40)});
 
         if (how == u"moved") {
             // Held on the title bar and dragged, in a person's steps.
@@ -280,6 +257,33 @@ private slots:
     }
 
 private:
+    // Starts the program and waits until weston shows it at its place, with the pointer in
+    // weston's output below it.
+    static bool startAtItsPlace(Program &program)
+    {
+        if (!program.start()) {
+            qWarning("%s", qPrintable(program.standardError()));
+            return false;
+        }
+        // weston maps the window in its frame at the screen's top-left corner and then moves the
+        // frame to the window's place: the title bar is where the pointer goes only from then on.
+        if (!QTest::qWaitFor([&] {
+                const QRect client = program.clientGeometry();
+                return !program.title().trimmed().isEmpty() && client.size() == designSize
+                    && client.topLeft() - westonFrameTopLeft == designPlace;
+            })) {
+            qWarning("%s", qPrintable(geometry(program)));
+            return false;
+        }
+        // The pointer comes into weston's output from outside it.
+        const QRect client = program.clientGeometry();
+        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
+               number(hostSize.height() - 10)});
+        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(client.center().x()),
+               number(client.bottom() + 40)});
+        return true;
+    }
+
     // The program's visible window of that name, if any.
     static QString visibleWindow(const Program &program, const QString &name)
     {

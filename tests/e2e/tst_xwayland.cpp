@@ -244,13 +244,7 @@ private slots:
         };
         QVERIFY2(traced(".attach(wl_buffer"), trace.right(2000).constData());
         const auto navy = [] {
-            const QImage shot = grabScreen();
-            QRect client;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x)
-                    if (shot.pixel(x, y) == qRgb(0, 0, 128))
-                        client |= QRect(x, y, 1, 1);
-            return client;
+            return boundsOf(grabScreen(), QColor(0, 0, 128));
         };
         if (shown == u"maximised") {
             QVERIFY(QTest::qWaitFor([&] { return navy().width() == screenSize.width(); }));

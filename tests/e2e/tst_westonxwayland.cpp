@@ -169,6 +169,7 @@ private slots:
         QTest::newRow("just started") << QStringLiteral("started");
         QTest::newRow("moved by its title bar") << QStringLiteral("moved");
         QTest::newRow("maximised then restored") << QStringLiteral("restored");
+        QTest::newRow("moved, maximised then restored") << QStringLiteral("moved restored");
     }
     void popupsFollowTheWindow()
     {
@@ -180,7 +181,7 @@ private slots:
         QVERIFY(startAtItsPlace(program));
         const QRect started = program.clientGeometry();
 
-        if (how == u"moved") {
+        if (how.contains(u"moved")) {
             // Held on the title bar and dragged, in a person's steps.
             const QPoint from(started.center().x(), started.top() - 14);
             const QPoint by(-260, 310);
@@ -200,15 +201,19 @@ private slots:
                          return program.clientGeometry().topLeft() == started.topLeft() + by;
                      }),
                      qPrintable(geometry(program)));
-        } else if (how == u"restored") {
+        }
+        if (how.contains(u"restored")) {
+            const QRect before = program.clientGeometry();
             const auto maximised = [&] {
                 return program.clientGeometry().width() > outputSize.width() * 9 / 10;
             };
-            QVERIFY2(pressMaximiseButton(started, maximised), qPrintable(geometry(program)));
+            QVERIFY2(pressMaximiseButton(before, maximised), qPrintable(geometry(program)));
             QVERIFY2(
                 pressMaximiseButton(program.clientGeometry(),
                                     [&] { return program.clientGeometry().size() == designSize; }),
                 qPrintable(geometry(program)));
+            QVERIFY(program.titleTicked(1, sizeKeepingMs));
+            QCOMPARE(program.clientGeometry().topLeft(), before.topLeft());
         }
         // Where the window is now, holding still.
         QVERIFY(program.titleTicked(1, sizeKeepingMs));

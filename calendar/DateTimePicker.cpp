@@ -8,6 +8,7 @@
 #include "WholeText.h"
 #include "platform/FixedPalette.h"
 #include "platform/Placement.h"
+#include "platform/Wayland.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -445,10 +446,14 @@ void DateTimePicker::placeCalendar(QWidget *popup) const
 {
     // Below the field on the monitor that shows most of it, which may not be the one holding its
     // corner.
+    const QRect field = platform::placement::onDesktop(*this);
+    if (platform::wayland::isNative()) {
+        popup->move(platform::placement::dropDownPosition(field, popup->size(), layoutDirection()));
+        return;
+    }
     QList<platform::placement::Monitor> monitors;
     for (const QScreen *screen : QGuiApplication::screens())
         monitors.append({screen->geometry(), screen->availableGeometry()});
-    const QRect field(mapToGlobal(QPoint(0, 0)), size());
     const int monitor = platform::placement::monitorShowingMost(field, monitors);
     if (monitor < 0)
         return;

@@ -29,16 +29,23 @@ ToolTipController::ToolTipController(QWidget *control, const QString &text)
 bool ToolTipController::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Enter:
+        if (watched == m_control)
+            m_pointerOver = true;
+        break;
     case QEvent::MouseMove:
         if (watched == m_control) {
+            m_pointerOver = true;
             m_timing.pointerMovedOverPicture(m_clock.elapsed());
             schedule();
         }
         break;
     case QEvent::Leave:
         // Onto the window's background, the date field, or off the program's windows.
-        if (watched == m_control)
+        if (watched == m_control) {
+            m_pointerOver = false;
             dismiss();
+        }
         break;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
@@ -63,7 +70,11 @@ void ToolTipController::dismiss()
 
 void ToolTipController::onDeadline()
 {
-    const bool overControl = QApplication::widgetAt(QCursor::pos()) == m_control;
+    // From the picture's own enter and leave events: the window system says them of the window
+    // the pointer is in, where the toolkit's search by the pointer's place would use the window's
+    // stored place, which a window manager that moves the frame without telling the client leaves
+    // behind.
+    const bool overControl = m_pointerOver && m_control->isVisible();
     const bool active = QApplication::activeWindow() != nullptr;
     switch (m_timing.deadlineReached(m_clock.elapsed(), overControl, active)) {
     case ToolTipTiming::Action::Show:

@@ -43,6 +43,7 @@ private:
     ToolTipTiming m_timing;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    bool m_pointerOver = false;
 };
 
 } // namespace picture

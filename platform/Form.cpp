@@ -8,6 +8,7 @@
 #include "Fonts.h"
 #include "Placement.h"
 #include "Scaling.h"
+#include "Wayland.h"
 #include "WindowTitle.h"
 #include "platform/x11/Window.h"
 
@@ -109,6 +110,7 @@ void Form::scaleToDisplay()
     }
     m_fixedSize = scaling::clientSize(m_designClientSize, t);
     resize(m_fixedSize);
+    wayland::fixSize(*this, m_fixedSize);
 }
 
 void Form::showAsRequested(ShowRequest request)
@@ -152,7 +154,10 @@ void Form::showAsRequested(ShowRequest request)
     case ShowRequest::MinimizedWithoutActivation:
         // Mapped iconic: the window manager shows only the task-bar entry and activates nothing
         // until the user restores it.
-        showMinimized();
+        if (wayland::isNative())
+            wayland::showMinimizedOnceShown(*this);
+        else
+            showMinimized();
         break;
     case ShowRequest::Normal:
         show();

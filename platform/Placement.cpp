@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Placement.h"
 
+#include "platform/x11/Window.h"
+
+#include <QWidget>
+#include <QWindow>
+
 #include <algorithm>
 #include <limits>
 
@@ -52,6 +57,22 @@ int monitorShowingMost(const QRect &area, const QList<Monitor> &monitors)
         }
     }
     return best;
+}
+
+QRect onDesktop(const QWidget &control)
+{
+    const QWidget *window = control.window();
+    const QPoint inWindow = control.mapTo(window, QPoint(0, 0));
+    if (const auto origin = x11::rootPosition(window->windowHandle()))
+        return QRect(*origin + inWindow, control.size());
+    return QRect(control.mapToGlobal(QPoint(0, 0)), control.size());
+}
+
+QPoint dropDownPosition(const QRect &control, const QSize &dropDown, Qt::LayoutDirection direction)
+{
+    const int x = direction == Qt::RightToLeft ? control.left() + control.width() - dropDown.width()
+                                               : control.left();
+    return QPoint(x, control.top() + control.height());
 }
 
 QPoint dropDownPosition(const QRect &control, const QSize &dropDown, const QRect &area,

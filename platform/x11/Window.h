@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWindow;
@@ -60,6 +61,11 @@ bool isMaximized(QWindow *window);
 // Asks the window manager to maximise the mapped window both ways, with the EWMH client message
 // for a change of _NET_WM_STATE. False off X11.
 bool requestMaximize(QWindow *window);
+
+// Where the window's own top-left corner is on the root window, as the server has it now: a
+// window manager that moves its frame without telling the client (no synthetic ConfigureNotify)
+// leaves the toolkit's stored place behind. Empty off X11 and before the native window exists.
+std::optional<QPoint> rootPosition(QWindow *window);
 
 // Whether a pointer button is held down: while it is, a window manager's move or resize by the
 // pointer may still be going on.

@@ -4,27 +4,169 @@
 // library's WAYLAND_DEBUG trace); with an X display it stays on X; and a Wayland start that
 // cannot work ends with one line.
 #include "tests/support/Program.h"
+#include "tests/support/Screen.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
 namespace {
 
 const QString socketName = QStringLiteral("project1-test");
+const QColor navyColor(0, 0, 128);
+
+// Text in a title bar: more than the bar's own colour.
+bool showsText(const QImage &bar)
+{
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x)
+            if (bar.pixel(x, y) != bar.pixel(0, 0))
+                return true;
+    return false;
+}
+
+// sway, the tiling compositor, headless and without input devices but the ones a test adds, in
+// a runtime folder of its own. It will not run as root: as root it runs as nobody.
+class Sway
+{
+public:
+    ~Sway()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+    bool start()
+    {
+        // A folder of its own, which sway's user can reach.
+        if (!m_runtime.isValid())
+            return false;
+        m_folder = m_runtime.path();
+        QFile config(m_folder + QStringLiteral("/config"));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("output HEADLESS-1 resolution 1024x768\nxwayland disable\n");
+        config.close();
+        QStringList command{QStringLiteral("sway"), QStringLiteral("-c"), config.fileName()};
+        if (::geteuid() == 0) {
+            const passwd *nobody = ::getpwnam("nobody");
+            if (!nobody || ::chown(qPrintable(m_folder), nobody->pw_uid, nobody->pw_gid) != 0)
+                return false;
+            command = QStringList{QStringLiteral("setpriv"),
+                                  QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                                  QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                                  QStringLiteral("--clear-groups")}
+                + command;
+        }
+        QFile::setPermissions(
+            m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_process.setProcessEnvironment(
+            environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_folder},
+                             {QStringLiteral("HOME"), m_folder},
+                             {QStringLiteral("WAYLAND_DISPLAY"), {}},
+                             {QStringLiteral("DISPLAY"), {}},
+                             {QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless")},
+                             {QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1")},
+                             {QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman")}}));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(command.first(), command.mid(1));
+        if (!m_process.waitForStarted())
+            return false;
+        return QTest::qWaitFor(
+                   [&] {
+                       return (!display().isEmpty() && !ipc().isEmpty())
+                           || m_process.state() != QProcess::Running;
+                   },
+                   10000)
+            && m_process.state() == QProcess::Running;
+    }
+
+    QString log() { return QString::fromLocal8Bit(m_process.readAll()); }
+
+    // The compositor's socket by its whole path, which a client may name in WAYLAND_DISPLAY.
+    QString display() const
+    {
+        const QStringList sockets
+            = QDir(m_folder).entryList({QStringLiteral("wayland-?")}, QDir::System);
+        return sockets.isEmpty() ? QString() : m_folder + u'/' + sockets.first();
+    }
+
+    QProcessEnvironment clientEnvironment() const
+    {
+        return environmentWith(
+            {{QStringLiteral("WAYLAND_DISPLAY"), display()}, {QStringLiteral("DISPLAY"), {}}});
+    }
+
+    QString tree() const { return swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}); }
+
+    // The program's window in sway's tree; empty while it has none.
+    QJsonObject window() const { return find(QJsonDocument::fromJson(tree().toUtf8()).object()); }
+
+    // A command for the program's window, as a sway user would give it.
+    bool command(const QString &what) const
+    {
+        return swaymsg({QStringLiteral("[app_id=\"org.project1.Project1\"] ") + what})
+            .contains(QStringLiteral("\"success\": true"));
+    }
+
+private:
+    QString ipc() const
+    {
+        const QStringList sockets
+            = QDir(m_folder).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+        return sockets.isEmpty() ? QString() : m_folder + u'/' + sockets.first();
+    }
+
+    QString swaymsg(const QStringList &arguments) const
+    {
+        return run(QStringList{QStringLiteral("env"), QStringLiteral("SWAYSOCK=") + ipc(),
+                               QStringLiteral("swaymsg")}
+                   + arguments);
+    }
+
+    static QJsonObject find(const QJsonObject &node)
+    {
+        if (node.value(QStringLiteral("app_id")).toString() == u"org.project1.Project1")
+            return node;
+        for (const char *children : {"nodes", "floating_nodes"})
+            for (const QJsonValue &child : node.value(QLatin1String(children)).toArray())
+                if (const QJsonObject found = find(child.toObject()); !found.isEmpty())
+                    return found;
+        return {};
+    }
+
+    QTemporaryDir m_runtime;
+    QString m_folder;
+    QProcess m_process;
+};
+
+QRect rectOf(const QJsonValue &value)
+{
+    const QJsonObject rect = value.toObject();
+    return QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+                 rect.value(QStringLiteral("width")).toInt(),
+                 rect.value(QStringLiteral("height")).toInt());
+}
 
 } // namespace
 
@@ -39,27 +181,7 @@ private slots:
         QVERIFY(QFile::setPermissions(m_runtime.path(),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner));
-        m_compositor.setProcessEnvironment(
-            environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
-                             {QStringLiteral("WAYLAND_DISPLAY"), {}}}));
-        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
-        // Drawn in memory, so that its screenshooter, which the debug protocol offers, shows
-        // what a person would see.
-        m_compositor.start(QStringLiteral("weston"),
-                           {QStringLiteral("--backend=headless-backend.so"),
-                            QStringLiteral("--use-pixman"), QStringLiteral("--debug"),
-                            QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
-                            QStringLiteral("--socket=") + socketName, QStringLiteral("--no-config"),
-                            QStringLiteral("--idle-time=0")});
-        QVERIFY(m_compositor.waitForStarted());
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         return QFileInfo(m_runtime.filePath(socketName)).exists()
-                             || m_compositor.state() != QProcess::Running;
-                     },
-                     10000)
-                     && m_compositor.state() == QProcess::Running,
-                 m_compositor.readAll().constData());
+        QVERIFY(startCompositor(m_compositor, socketName));
     }
 
     void cleanupTestCase()
@@ -127,6 +249,64 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    void toplevelHasTheWindowsSizeAtEveryScale_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("scale 1") << 1;
+        QTest::newRow("scale 2") << 2;
+    }
+    void toplevelHasTheWindowsSizeAtEveryScale()
+    {
+        // The compositor is told the fixed size as both the least and the most, so that a tiling
+        // compositor floats the window and no edge offers a resize; in surface pixels, which are
+        // the window's own at every scale.
+        QFETCH(int, scale);
+        QProcess scaled;
+        QString socket = socketName;
+        if (scale != 1) {
+            socket = QStringLiteral("project1-scaled");
+            QVERIFY(startCompositor(scaled, socket, {QStringLiteral("--scale=%1").arg(scale)}));
+        }
+        const auto stopScaled = qScopeGuard([&] {
+            scaled.terminate();
+            scaled.waitForFinished(5000);
+        });
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {});
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        static const QRegularExpression sizes(
+            QStringLiteral("xdg_toplevel[@#]\\d+\\.set_(min|max)_size\\((\\d+), (\\d+)\\)"));
+        QByteArray trace;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         trace += program.readAllStandardError();
+                         return trace.contains(".attach(wl_buffer")
+                             || program.state() != QProcess::Running;
+                     },
+                     10000)
+                     && program.state() == QProcess::Running,
+                 trace.right(2000).constData());
+        if (scale != 1)
+            QVERIFY(trace.contains(QStringLiteral("set_buffer_scale(%1)").arg(scale).toLatin1()));
+        int told = 0;
+        for (auto it = sizes.globalMatch(QString::fromUtf8(trace)); it.hasNext(); ++told) {
+            const QRegularExpressionMatch size = it.next();
+            QCOMPARE(QSize(size.captured(2).toInt(), size.captured(3).toInt()), designSize);
+        }
+        QVERIFY2(told >= 2, trace.right(2000).constData());
+
+        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     void titleBarTicksWithClientSideDecorations()
     {
         // The toolkit draws the title bar itself here. Maximised, the bar is wide enough for
@@ -142,24 +322,12 @@ private slots:
         // The bar is the strip above the navy client, between the icon and the buttons.
         const auto titleBar = [&](QImage *bar) {
             const QImage shot = screenshot();
-            QRect navy;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); x += 4)
-                    if (shot.pixel(x, y) == qRgb(0, 0, 128))
-                        navy |= QRect(x, y, 1, 1);
+            const QRect navy = boundsOf(shot, navyColor);
             if (navy.width() < 400 || navy.top() < titleBarHeight)
                 return false;
             *bar = shot.copy(navy.left() + 100, navy.top() - titleBarHeight, navy.width() - 200,
                              titleBarHeight);
             return true;
-        };
-        // Text: more than the bar's own colour.
-        const auto showsText = [](const QImage &bar) {
-            for (int y = 0; y < bar.height(); ++y)
-                for (int x = 0; x < bar.width(); ++x)
-                    if (bar.pixel(x, y) != bar.pixel(0, 0))
-                        return true;
-            return false;
         };
         QImage first;
         QVERIFY2(QTest::qWaitFor([&] { return titleBar(&first) && showsText(first); }, 10000),
@@ -171,6 +339,179 @@ private slots:
         QVERIFY(showsText(later));
 
         QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void showsAsTheLauncherAsked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("normal") << QStringList() << true;
+        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")} << false;
+    }
+    void showsAsTheLauncherAsked()
+    {
+        // What a person sees: the navy client at its design size under the toolkit's own title
+        // bar, which shows the start of the title (the design's fifteen spaces take most of the
+        // bar); or, minimised, no window at all.
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, shown);
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), arguments);
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        // The navy client, and the bar above it between the icon and the buttons.
+        const auto client = [&](QImage *bar) {
+            const QImage shot = screenshot();
+            const QRect navy = boundsOf(shot, navyColor);
+            if (bar && navy.top() >= titleBarHeight && navy.width() > titleBarEnds)
+                *bar = shot.copy(navy.left() + titleBarIcon, navy.top() - titleBarHeight,
+                                 navy.width() - titleBarEnds, titleBarHeight);
+            return navy;
+        };
+        QByteArray trace;
+        const auto minimizedOnceDrawn = [&] {
+            trace += program.readAllStandardError();
+            const qsizetype drawn = trace.indexOf(".attach(wl_buffer");
+            return drawn >= 0 && trace.indexOf(".set_minimized()", drawn) > drawn;
+        };
+        if (shown) {
+            QImage bar;
+            QVERIFY2(
+                QTest::qWaitFor([&] { return client(&bar).size() == designSize && showsText(bar); },
+                                10000),
+                "no navy client of the design size under a title");
+        } else {
+            QVERIFY2(QTest::qWaitFor(minimizedOnceDrawn, 10000), trace.right(2000).constData());
+            QVERIFY(QTest::qWaitFor([&] { return client(nullptr).isEmpty(); }, 5000));
+        }
+
+        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void compositorLostIsOneLine_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("ended") << SIGTERM;
+        QTest::newRow("killed") << SIGKILL;
+    }
+    void compositorLostIsOneLine()
+    {
+        // The compositor goes while the window is up: one line of the program's own that names
+        // the display, and status 1, as when the X server goes.
+        QFETCH(int, signal);
+        QProcess compositor;
+        const QString socket = QStringLiteral("wl-0");
+        QVERIFY(startCompositor(compositor, socket));
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {});
+        QVERIFY(program.waitForStarted());
+        // Running, with its window shown.
+        const auto shown = [&] {
+            return !boundsOf(screenshot(socket), navyColor).isEmpty();
+        };
+        QVERIFY2(QTest::qWaitFor(shown, 10000), "the window never showed");
+        QCOMPARE(::kill(pid_t(compositor.processId()), signal), 0);
+        QVERIFY(compositor.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+                 QStringLiteral("Project1: lost the connection to the Wayland display \"wl-0\"\n"));
+    }
+
+    void floatsUnderATilingCompositor()
+    {
+        // sway tiles every window that may take another size, and floats one that may not, at
+        // its own size.
+        Sway sway;
+        QVERIFY2(sway.start(), qPrintable(sway.log()));
+        QProcess program;
+        QVERIFY(startOn(program, sway, false));
+        QJsonObject window;
+        QVERIFY2(QTest::qWaitFor([&] {
+                     window = sway.window();
+                     return window.value(QStringLiteral("type")).toString() == u"floating_con";
+                 }),
+                 qPrintable(sway.tree()));
+        QCOMPARE(rectOf(window.value(QStringLiteral("window_rect"))).size(), designSize);
+        QVERIFY(Program::signalWhileRunning(program, program.processId(), SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void calendarNeverCoversTheField_data()
+    {
+        // The window's place on sway's 1024 x 768 output, and whether the toolkit's anchor, a
+        // single point below the field's corner, lets the compositor's flip end there.
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<bool>("flipped");
+        QTest::newRow("centre") << QPoint(410, 290) << false;
+        QTest::newRow("near the bottom") << QPoint(410, 600) << true;
+        QTest::newRow("bottom right") << QPoint(810, 600) << true;
+    }
+    void calendarNeverCoversTheField()
+    {
+        // Where the compositor puts the calendar, as it tells the program (xdg_popup.configure,
+        // relative to the window): never over the field.
+        QFETCH(QPoint, place);
+        QFETCH(bool, flipped);
+        Sway sway;
+        QVERIFY2(sway.start(), qPrintable(sway.log()));
+        QProcess program;
+        QVERIFY(startOn(program, sway, true));
+        QVERIFY2(QTest::qWaitFor([&] {
+                     return sway.window().value(QStringLiteral("type")).toString()
+                         == u"floating_con";
+                 }),
+                 qPrintable(sway.tree()));
+        QVERIFY(sway.command(QStringLiteral("move position %1 %2").arg(place.x()).arg(place.y())));
+        // F4 in the date field, which has the focus, from a keyboard of the compositor's own
+        // that stays while the calendar opens.
+        QProcess keyboard;
+        keyboard.setProcessEnvironment(sway.clientEnvironment());
+        keyboard.start(QStringLiteral("wtype"),
+                       {QStringLiteral("-s"), QStringLiteral("500"), QStringLiteral("-k"),
+                        QStringLiteral("F4"), QStringLiteral("-s"), QStringLiteral("3000")});
+        QVERIFY(keyboard.waitForStarted());
+        static const QRegularExpression configured(QStringLiteral(
+            "xdg_popup[@#]\\d+\\.configure\\((-?\\d+), (-?\\d+), (\\d+), (\\d+)\\)"));
+        QByteArray trace;
+        QRegularExpressionMatch popup;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         trace += program.readAllStandardError();
+                         popup = configured.match(QString::fromUtf8(trace));
+                         return popup.hasMatch();
+                     },
+                     10000),
+                 trace.right(2000).constData());
+        const QRect calendar(popup.captured(1).toInt(), popup.captured(2).toInt(),
+                             popup.captured(3).toInt(), popup.captured(4).toInt());
+        const QRect field(3, 6, 198, 21);
+        if (flipped)
+            QEXPECT_FAIL("",
+                         "the toolkit anchors a popup to one point, and has no public call "
+                         "to give the compositor the field's rectangle",
+                         Continue);
+        QVERIFY2(
+            !calendar.intersects(field),
+            qPrintable(QStringLiteral("calendar at %1,%2").arg(calendar.x()).arg(calendar.y())));
+        keyboard.kill();
+        keyboard.waitForFinished(5000);
+        QVERIFY(Program::signalWhileRunning(program, program.processId(), SIGTERM));
         QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitCode(), 0);
     }
@@ -310,11 +651,13 @@ private:
     }
 
     // What the compositor shows, through its screenshooter.
-    QImage screenshot() const
+    QImage screenshot(const QString &socket = socketName) const
     {
         QTemporaryDir folder;
         QProcess shooter;
-        shooter.setProcessEnvironment(waylandEnvironment());
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        shooter.setProcessEnvironment(environment);
         shooter.setWorkingDirectory(folder.path());
         shooter.start(QStringLiteral("weston-screenshooter"), {});
         if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0)
@@ -323,8 +666,57 @@ private:
         return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.first()));
     }
 
-    // The toolkit's own title bar, as tall as it draws it here.
+    // The program on sway, read from its trace where asked.
+    bool startOn(QProcess &program, const Sway &sway, bool traced) const
+    {
+        QProcessEnvironment environment = waylandEnvironment();
+        environment.insert(sway.clientEnvironment());
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (traced)
+            environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        program.setProcessEnvironment(environment);
+        program.start(Program::path(), {});
+        return program.waitForStarted();
+    }
+
+    // A compositor of the test's own, headless and drawn in memory, so that its screenshooter,
+    // which the debug protocol offers, shows what a person would see.
+    bool startCompositor(QProcess &compositor, const QString &socket,
+                         const QStringList &more = {}) const
+    {
+        compositor.setProcessEnvironment(
+            environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                             {QStringLiteral("WAYLAND_DISPLAY"), {}}}));
+        compositor.setProcessChannelMode(QProcess::MergedChannels);
+        compositor.start(QStringLiteral("weston"),
+                         QStringList{QStringLiteral("--backend=headless-backend.so"),
+                                     QStringLiteral("--use-pixman"), QStringLiteral("--debug"),
+                                     QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
+                                     QStringLiteral("--socket=") + socket,
+                                     QStringLiteral("--no-config"), QStringLiteral("--idle-time=0")}
+                             + more);
+        if (!compositor.waitForStarted())
+            return false;
+        const bool listening = QTest::qWaitFor(
+            [&] {
+                return QFileInfo(m_runtime.filePath(socket)).exists()
+                    || compositor.state() != QProcess::Running;
+            },
+            10000);
+        if (!listening || compositor.state() != QProcess::Running) {
+            qWarning("%s", compositor.readAll().constData());
+            return false;
+        }
+        return true;
+    }
+
+    // The toolkit's own title bar, as tall as it draws it here, and the room its icon and its
+    // buttons take.
     static constexpr int titleBarHeight = 24;
+    static constexpr int titleBarIcon = 32;
+    static constexpr int titleBarEnds = titleBarIcon + 72;
+    // The window's client at 96 dpi.
+    static constexpr QSize designSize{204, 188};
 
     QTemporaryDir m_runtime;
     QProcess m_compositor;

@@ -127,15 +127,7 @@ private slots:
     void maximiseButtonMaximisesAndRestores()
     {
         Program program;
-        QVERIFY2(program.start(), qPrintable(program.standardError()));
-        // weston maps the window in its frame at the screen's top-left corner and then moves the
-        // frame to the window's place: the title bar is where the pointer goes only from then on.
-        QVERIFY2(QTest::qWaitFor([&] {
-                     const QRect client = program.clientGeometry();
-                     return !program.title().trimmed().isEmpty() && client.size() == designSize
-                         && client.topLeft() - westonFrameTopLeft == designPlace;
-                 }),
-                 qPrintable(geometry(program)));
+        QVERIFY(startAtItsPlace(program));
         const QRect before = program.clientGeometry();
         // weston 14, which announces its frame with an invisible shadow around it, now and then
         // puts the restored frame a shadow's width up and to the left, and ignores what a mapped X
@@ -146,11 +138,6 @@ private slots:
             ? QPoint(extents.left() - westonFrameTopLeft.x(),
                      extents.top() - westonFrameTopLeft.y())
             : QPoint();
-        // The pointer comes into weston's output from outside it.
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
-               number(hostSize.height() - 10)});
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(before.center().x()),
-               number(before.bottom() + 40)});
 
         // Maximised, and still so once the program has had its chance to undo a resize.
         const auto maximised = [&] {
@@ -176,7 +163,161 @@ private slots:
         QVERIFY2(program.titleTicked(1, sizeKeepingMs) && restored(), qPrintable(where()));
     }
 
+    void popupsFollowTheWindow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("just started") << QStringLiteral("started");
+        QTest::newRow("moved by its title bar") << QStringLiteral("moved");
+        QTest::newRow("maximised then restored") << QStringLiteral("restored");
+        QTest::newRow("moved, maximised then restored") << QStringLiteral("moved restored");
+    }
+    void popupsFollowTheWindow()
+    {
+        // weston moves its frame without a word to the client, so the toolkit's own idea of the
+        // window's place stays where it was: the calendar still opens at the field, and the
+        // tooltip still comes when the pointer rests on the picture.
+        QFETCH(QString, how);
+        Program program;
+        QVERIFY(startAtItsPlace(program));
+        const QRect started = program.clientGeometry();
+
+        if (how.contains(u"moved")) {
+            // Held on the title bar and dragged, in a person's steps.
+            const QPoint from(started.center().x(), started.top() - 14);
+            const QPoint by(-260, 310);
+            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
+                   number(from.y())});
+            QTest::qWait(hoverMs);
+            input({QStringLiteral("mousedown"), QStringLiteral("1")});
+            const int steps = 8;
+            for (int step = 1; step <= steps; ++step) {
+                const QPoint to = from + by * step / steps;
+                input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(to.x()),
+                       number(to.y())});
+            }
+            QTest::qWait(hoverMs);
+            input({QStringLiteral("mouseup"), QStringLiteral("1")});
+            QVERIFY2(QTest::qWaitFor([&] {
+                         return program.clientGeometry().topLeft() == started.topLeft() + by;
+                     }),
+                     qPrintable(geometry(program)));
+        }
+        if (how.contains(u"restored")) {
+            const QRect before = program.clientGeometry();
+            const auto maximised = [&] {
+                return program.clientGeometry().width() > outputSize.width() * 9 / 10;
+            };
+            QVERIFY2(pressMaximiseButton(before, maximised), qPrintable(geometry(program)));
+            QVERIFY2(
+                pressMaximiseButton(program.clientGeometry(),
+                                    [&] { return program.clientGeometry().size() == designSize; }),
+                qPrintable(geometry(program)));
+            QVERIFY(program.titleTicked(1, sizeKeepingMs));
+            QCOMPARE(program.clientGeometry().topLeft(), before.topLeft());
+        }
+        // Where the window is now, holding still.
+        QVERIFY(program.titleTicked(1, sizeKeepingMs));
+        const QRect client = program.clientGeometry();
+        QCOMPARE(client.size(), designSize);
+
+        // The tooltip, within two seconds of the pointer resting on the picture, beside it.
+        const QPoint onPicture = client.topLeft() + QPoint(100, 100);
+        for (const QPoint &at : {onPicture - QPoint(10, 10), onPicture})
+            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(at.x()),
+                   number(at.y())});
+        QString hint;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         hint = visibleWindow(program, QStringLiteral("Click Down Arrow Calendar"));
+                         return !hint.isEmpty();
+                     },
+                     2000),
+                 qPrintable(geometry(program)));
+        const QRect box = Program::windowGeometry(hint);
+        QCOMPARE(box.left(), onPicture.x());
+        QVERIFY2(box.top() > onPicture.y() && box.top() <= onPicture.y() + 48,
+                 "below the pointer's shape");
+
+        // The calendar, opened by the field's arrow, just below the field and never over it.
+        const QRect field(client.left() + 3, client.top() + 6, 198, 21);
+        const QPoint arrow(field.right() - 6, field.center().y());
+        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(arrow.x()),
+               number(arrow.y())});
+        QTest::qWait(hoverMs);
+        input({QStringLiteral("click"), QStringLiteral("1")});
+        QRect calendar;
+        QVERIFY2(QTest::qWaitFor([&] {
+                     calendar = popupOf(program);
+                     return calendar.height() > 100;
+                 }),
+                 "no calendar opened");
+        QVERIFY2(!calendar.intersects(field) && calendar.top() == field.bottom() + 1
+                     && calendar.left() == field.left(),
+                 qPrintable(QStringLiteral("calendar at %1,%2, the field at %3,%4")
+                                .arg(calendar.x())
+                                .arg(calendar.y())
+                                .arg(field.x())
+                                .arg(field.y())));
+        input({QStringLiteral("key"), QStringLiteral("Escape")});
+    }
+
 private:
+    // Starts the program and waits until weston shows it at its place, with the pointer in
+    // weston's output below it.
+    static bool startAtItsPlace(Program &program)
+    {
+        if (!program.start()) {
+            qWarning("%s", qPrintable(program.standardError()));
+            return false;
+        }
+        // weston maps the window in its frame at the screen's top-left corner and then moves the
+        // frame to the window's place: the title bar is where the pointer goes only from then on.
+        if (!QTest::qWaitFor([&] {
+                const QRect client = program.clientGeometry();
+                return !program.title().trimmed().isEmpty() && client.size() == designSize
+                    && client.topLeft() - westonFrameTopLeft == designPlace;
+            })) {
+            qWarning("%s", qPrintable(geometry(program)));
+            return false;
+        }
+        // The pointer comes into weston's output from outside it.
+        const QRect client = program.clientGeometry();
+        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
+               number(hostSize.height() - 10)});
+        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(client.center().x()),
+               number(client.bottom() + 40)});
+        return true;
+    }
+
+    // The program's visible window of that name, if any.
+    static QString visibleWindow(const Program &program, const QString &name)
+    {
+        return run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--all"),
+                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(program.pid()), QStringLiteral("--name"), name})
+            .trimmed();
+    }
+
+    // The place of the program's visible drop-down: its shown window that is neither the
+    // main window nor the tooltip.
+    static QRect popupOf(const Program &program)
+    {
+        const QStringList windows
+            = run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--all"),
+                   QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                   QString::number(program.pid()), QStringLiteral("--name"), QStringLiteral(".*")})
+                  .split(u'\n', Qt::SkipEmptyParts);
+        QRect popup;
+        for (const QString &window : windows) {
+            if (window.trimmed() == program.window())
+                continue;
+            const QRect rect = Program::windowGeometry(window.trimmed());
+            if (rect.height() > popup.height())
+                popup = rect;
+        }
+        return popup;
+    }
+
     // Presses the maximise button of weston's own frame, to the left of the close button at the
     // right of its title bar, and waits for the result.
     static bool pressMaximiseButton(const QRect &client, const std::function<bool()> &done)

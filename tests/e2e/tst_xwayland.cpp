@@ -2,7 +2,8 @@
 // KDE Plasma's Wayland session, through XWayland: KWin (kwin_wayland) runs nested on the test's
 // own X server, whose pointer is KWin's input, and the program runs on KWin's XWayland display as
 // it does in that session. Edge drags of KWin's own frame, slow and quick, leave the size, and
-// with the desktop entry installed KWin's title bar shows the smiley.
+// with the desktop entry installed KWin's title bar shows the smiley. Natively on KWin's Wayland
+// display, the window has one size, and starts minimised or maximised when asked.
 #include "tests/support/DesktopEntry.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,6 +200,73 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return showsSmiley(grabScreen().copy(iconArea), &counts); },
                                  5000),
                  qPrintable(counts));
+    }
+
+    void nativeWindowShowsAsAsked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("normal") << QStringList() << "design size";
+        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")} << "minimised";
+        QTest::newRow("-maximized") << QStringList{QStringLiteral("-maximized")} << "maximised";
+    }
+    void nativeWindowShowsAsAsked()
+    {
+        // Natively on KWin's Wayland display: KWin is told the one size as the least and the
+        // most, and shows the navy client at it in its own frame; started iconic, the window is
+        // minimised once it has been shown; started maximised, it takes the size KWin gives it.
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, shown);
+        QProcess program;
+        program.setProcessEnvironment(
+            environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
+                             {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("project1-kwin")},
+                             {QStringLiteral("DISPLAY"), {}},
+                             {QStringLiteral("QT_QPA_PLATFORM"), {}},
+                             {QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client")}}));
+        program.start(Program::path(), arguments);
+        QVERIFY(program.waitForStarted());
+        const qint64 pid = program.processId();
+        const auto stop = qScopeGuard([&] {
+            if (program.state() == QProcess::Running) {
+                Program::signalWhileRunning(program, pid, SIGTERM);
+                program.waitForFinished(5000);
+            }
+        });
+        QByteArray trace;
+        const auto traced = [&](const char *what) {
+            return QTest::qWaitFor(
+                [&] {
+                    trace += program.readAllStandardError();
+                    return trace.contains(what) || program.state() != QProcess::Running;
+                },
+                10000);
+        };
+        QVERIFY2(traced(".attach(wl_buffer"), trace.right(2000).constData());
+        const auto navy = [] {
+            return boundsOf(grabScreen(), QColor(0, 0, 128));
+        };
+        if (shown == u"maximised") {
+            QVERIFY(QTest::qWaitFor([&] { return navy().width() == screenSize.width(); }));
+        } else {
+            QVERIFY2(trace.contains("set_min_size(204, 188)")
+                         && trace.contains("set_max_size(204, 188)"),
+                     trace.right(2000).constData());
+        }
+        if (shown == u"design size") {
+            // KWin's own title bar above it may be navy too.
+            QVERIFY(QTest::qWaitFor([&] {
+                const QRect client = navy();
+                return client.width() == designSize.width()
+                    && client.height() >= designSize.height();
+            }));
+        } else if (shown == u"minimised") {
+            QVERIFY2(traced(".set_minimized()"), trace.right(2000).constData());
+            QVERIFY(QTest::qWaitFor([&] { return navy().isEmpty(); }));
+        }
+        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
     }
 
 private:

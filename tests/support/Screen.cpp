@@ -33,6 +33,17 @@ QRect boundsOfNot(const QImage &image, const QRect &area, const QColor &backgrou
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+QRect boundsOf(const QImage &image, const QColor &color)
+{
+    const QRgb wanted = color.rgb() | 0xFF000000;
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) | 0xFF000000) == wanted)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 bool allPixels(const QImage &image, const QRect &rect, const QColor &color)
 {
     const QRgb wanted = color.rgb() | 0xFF000000;

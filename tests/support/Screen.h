@@ -16,6 +16,10 @@ QImage grabScreen();
 // background; an empty rectangle when there is none.
 QRect boundsOfNot(const QImage &image, const QRect &area, const QColor &background);
 
+// The smallest rectangle that holds every pixel of the colour; an empty rectangle when there is
+// none.
+QRect boundsOf(const QImage &image, const QColor &color);
+
 // Whether every pixel of the rectangle has the colour.
 bool allPixels(const QImage &image, const QRect &rect, const QColor &color);
 

@@ -94,6 +94,21 @@ private slots:
         QFETCH(QPoint, topLeft);
         QCOMPARE(dropDownPosition(control, QSize(203, 142), area, direction), topLeft);
     }
+
+    void dropDownWithNoAreaKnown_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("left to right") << Qt::LeftToRight << QPoint(3, 27);
+        QTest::newRow("right to left: right edges lined up") << Qt::RightToLeft << QPoint(-2, 27);
+    }
+    void dropDownWithNoAreaKnown()
+    {
+        // Where only the compositor knows the screen: just below, nothing moved to fit.
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(dropDownPosition(QRect(3, 6, 198, 21), QSize(203, 142), direction), topLeft);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlacement)

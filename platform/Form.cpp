@@ -8,13 +8,11 @@
 #include "Fonts.h"
 #include "Placement.h"
 #include "Scaling.h"
-#include "WindowTitle.h"
 #include "platform/x11/Window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QResizeEvent>
-#include <QScopeGuard>
 #include <QScreen>
 
 #include <algorithm>
@@ -113,20 +111,8 @@ void Form::scaleToDisplay()
 
 void Form::showAsRequested(ShowRequest request)
 {
-    // The toolkit gives a window with an empty title the application's name. On X11 the title is
-    // emptied again before the window is mapped; where the toolkit writes the title itself, the
-    // name is blank while the window is made and shown. So no one who can see the window reads
-    // that name: the title is empty until it is first written.
     winId();
     const QString name = QCoreApplication::applicationName();
-    const bool blankName
-        = platform::windowTitle(*this).isEmpty() && !x11::setTitle(windowHandle(), {});
-    if (blankName)
-        QCoreApplication::setApplicationName(QStringLiteral(" "));
-    const auto restoreName = qScopeGuard([&] {
-        if (blankName)
-            QCoreApplication::setApplicationName(name);
-    });
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
     // KWin draws the application icon of a window's desktop entry in the title bar instead of
@@ -190,6 +176,12 @@ void Form::changeEvent(QEvent *event)
     // Some window managers end a maximise by the state alone, without a new geometry.
     if (event->type() == QEvent::WindowStateChange)
         geometryChanged();
+    // Where the toolkit draws the title bar itself (Wayland's client-side decorations), it paints
+    // a new title only with the window's next frame: a pixel of that is asked for, or the bar
+    // would go on showing the first title.
+    if (event->type() == QEvent::WindowTitleChange && isVisible()
+        && QGuiApplication::platformName() != QLatin1String("xcb"))
+        update(0, 0, 1, 1);
 }
 
 void Form::handleActivation()

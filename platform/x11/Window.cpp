@@ -6,12 +6,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 #include <QWindow>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <xcb/xcb_ewmh.h>
 
 #include <algorithm>
@@ -80,71 +76,6 @@ void removeDesktopEntryName(QWindow *window)
         if (name != XCB_ATOM_NONE)
             xcb_delete_property(c, id, name);
     xcb_flush(c);
-}
-
-namespace {
-
-// The clock's titles fit these without touching the heap; longer ones take it.
-using Latin1Text = QVarLengthArray<char, 128>;
-using Utf8Text = QVarLengthArray<char, 256>;
-
-bool toLatin1(QStringView title, Latin1Text &latin1)
-{
-    latin1.resize(title.size());
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        const char16_t u = title.at(i).unicode();
-        if (u > 0xff)
-            return false;
-        latin1[i] = char(u);
-    }
-    return true;
-}
-
-// WM_NAME of a title beyond Latin-1: the compound text that Xlib makes of it, as the toolkit
-// writes it; where Xlib cannot, the UTF-8 text itself.
-void writeWmNameBeyondLatin1(xcb_connection_t *c, xcb_window_t id, const Atoms &atom,
-                             Utf8Text &nulTerminatedUtf8)
-{
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display *display = x11 ? x11->display() : nullptr;
-    char *list[] = {nulTerminatedUtf8.data()};
-    XTextProperty text = {};
-    if (display
-        && Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) >= Success) {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME,
-                            xcb_atom_t(text.encoding), uint8_t(text.format), uint32_t(text.nitems),
-                            text.value);
-        XFree(text.value);
-        return;
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, atom.utf8String, 8,
-                        uint32_t(nulTerminatedUtf8.size() - 1), nulTerminatedUtf8.constData());
-}
-
-} // namespace
-
-bool setTitle(QWindow *window, QStringView title)
-{
-    xcb_connection_t *c = connection();
-    if (!c || !window)
-        return false;
-    const Atoms &atom = atoms(c);
-    const auto id = xcb_window_t(window->winId());
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    Utf8Text utf8(encoder.requiredSpace(title.size()) + 1);
-    char *end = encoder.appendToBuffer(utf8.data(), title);
-    *end = '\0';
-    utf8.resize(end - utf8.data() + 1);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom.netWmName, atom.utf8String, 8,
-                        uint32_t(utf8.size() - 1), utf8.constData());
-    // WM_NAME is text as ICCCM has it: STRING, which is Latin-1, where the title allows.
-    if (Latin1Text latin1; toLatin1(title, latin1))
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            uint32_t(latin1.size()), latin1.constData());
-    else
-        writeWmNameBeyondLatin1(c, id, atom, utf8);
-    xcb_flush(c);
-    return true;
 }
 
 namespace {

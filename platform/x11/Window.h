@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <QStringView>
 
 #include <functional>
 
@@ -29,12 +28,6 @@ QString windowInstance(QWindow *window);
 // (_KDE_NET_WM_DESKTOP_FILE, _GTK_APPLICATION_ID), so that it names none. Does nothing off X11;
 // the window must have its native window already.
 void removeDesktopEntryName(QWindow *window);
-
-// Writes the window's title into both title properties (_NET_WM_NAME and WM_NAME) in one flush, so
-// that the window manager reads them together. A title in Latin-1 goes out without allocating;
-// for any other, WM_NAME takes the compound text that Xlib makes of it. The window must have its
-// native window already. False off X11.
-bool setTitle(QWindow *window, QStringView title);
 
 // Asks the window manager for this client size and nothing else: the request carries no position,
 // so the window manager keeps the frame where it is. False off X11.

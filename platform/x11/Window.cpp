@@ -128,8 +128,7 @@ public:
         if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
             return false;
         const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
-        // The first is the window manager taking the window as it is first shown.
-        if (reparent->window == m_window && m_parents++ > 0)
+        if (reparent->window == m_window)
             m_reparented();
         return false;
     }
@@ -137,7 +136,6 @@ public:
 private:
     xcb_window_t m_window;
     std::function<void()> m_reparented;
-    int m_parents = 0;
 };
 
 } // namespace
@@ -175,8 +173,21 @@ xcb_ewmh_connection_t *ewmhOf(xcb_connection_t *c)
     return interned ? &ewmh : nullptr;
 }
 
-// The toolkit's connection is to the display's first screen.
-constexpr int screenNumber = 0;
+// The number of the screen whose root window is the window's root, for the requests that name
+// a screen: the toolkit's windows are on the screen the display's name gives (DISPLAY=:0.1).
+int screenNumberOf(xcb_connection_t *c, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t *geometry
+        = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    const xcb_window_t root = geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(geometry);
+    int number = 0;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem;
+         xcb_screen_next(&screens), ++number)
+        if (screens.data->root == root)
+            return number;
+    return 0;
+}
 
 } // namespace
 
@@ -204,22 +215,22 @@ bool requestMaximize(QWindow *window)
     xcb_ewmh_connection_t *ewmh = c ? ewmhOf(c) : nullptr;
     if (!ewmh || !window || !window->handle())
         return false;
-    xcb_ewmh_request_change_wm_state(ewmh, screenNumber, xcb_window_t(window->winId()),
-                                     XCB_EWMH_WM_STATE_ADD, ewmh->_NET_WM_STATE_MAXIMIZED_VERT,
-                                     ewmh->_NET_WM_STATE_MAXIMIZED_HORZ,
-                                     XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+    const auto id = xcb_window_t(window->winId());
+    xcb_ewmh_request_change_wm_state(
+        ewmh, screenNumberOf(c, id), id, XCB_EWMH_WM_STATE_ADD, ewmh->_NET_WM_STATE_MAXIMIZED_VERT,
+        ewmh->_NET_WM_STATE_MAXIMIZED_HORZ, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
     xcb_flush(c);
     return true;
 }
 
-bool pointerButtonDown()
+bool pointerButtonDown(QWindow *window)
 {
     xcb_connection_t *c = connection();
-    if (!c)
+    if (!c || !window || !window->handle())
         return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The buttons' state is the same whichever window it is asked relative to.
     xcb_query_pointer_reply_t *reply
-        = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+        = xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(window->winId())), nullptr);
     if (!reply)
         return false;
     const bool down = reply->mask

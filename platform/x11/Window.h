@@ -37,10 +37,10 @@ bool requestClientSize(QWindow *window, const QSize &size);
 // gravity); the request carries no size. False off X11.
 bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft);
 
-// Calls reparented each time the window is given a new parent after its first one: by a window
-// manager that takes over from the one before, or by the server, which hands the window back to
-// the root window when its window manager has gone. The watch ends with context. Does nothing off
-// X11; the window must have its native window already.
+// Calls reparented each time the window is given a new parent (ReparentNotify): by the window
+// manager that frames it, by one that takes over from the one before, or by the server, which
+// hands the window back to the root window when its window manager has gone. The watch ends with
+// context. Does nothing off X11; the window must have its native window already.
 void watchReparenting(QWindow *window, QObject *context, std::function<void()> reparented);
 
 // Whether the window manager has framed the window: its parent is no longer the root window.
@@ -54,8 +54,7 @@ bool isMaximized(QWindow *window);
 // for a change of _NET_WM_STATE. False off X11.
 bool requestMaximize(QWindow *window);
 
-// Whether a pointer button is held down: while it is, a window manager's move or resize by the
-// pointer may still be going on.
-bool pointerButtonDown();
+// Whether a pointer button is held down, on whichever screen the pointer is.
+bool pointerButtonDown(QWindow *window);
 
 } // namespace platform::x11

@@ -88,6 +88,11 @@ private slots:
                                     .arg(program.waitForExit(0))
                                     .arg(program.standardError())));
             QVERIFY(ticks(program));
+            // And it is idle again: a lost connection left readable would be read for ever.
+            const double before = program.cpuSeconds();
+            QVERIFY(program.titleTicked(2));
+            const double used = program.cpuSeconds() - before;
+            QVERIFY2(before >= 0 && used < 0.2, qPrintable(QString::number(used)));
         }
     }
 };

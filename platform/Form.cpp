@@ -89,10 +89,9 @@ void Form::scaleToDisplay()
     resize(m_geometry.fixedSize());
 }
 
-void Form::showAsRequested(ShowRequest request)
+void Form::showAsRequested(ShowRequest request, const QString &resourceName)
 {
     winId();
-    const QString name = QCoreApplication::applicationName();
     // The task-bar entry shows the application title, never the clock in the window title.
     x11::setIconName(windowHandle(), applicationTitle());
     // KWin draws the application icon of a window's desktop entry in the title bar instead of
@@ -103,9 +102,9 @@ void Form::showAsRequested(ShowRequest request)
     // application's name, which the entry's StartupWMClass names. A resource name the user gave
     // (-name, RESOURCE_NAME) is no such name and stays.
     x11::removeDesktopEntryName(windowHandle());
-    if (!objectName().isEmpty()
-        && x11::windowInstance(windowHandle()).compare(name, Qt::CaseInsensitive) == 0)
-        x11::setWindowClass(windowHandle(), objectName(), name);
+    if (!objectName().isEmpty() && resourceName.isEmpty()
+        && qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
+        x11::setWindowClass(windowHandle(), objectName(), QCoreApplication::applicationName());
     x11::watchReparenting(windowHandle(), this, [this] {
         if (m_geometry.reparented())
             geometryChanged();

@@ -33,8 +33,9 @@ public:
     void scaleToDisplay();
 
     // On X11 the form's object name, where it has one, is the window's instance name, unless
-    // the user gave a resource name (-name, RESOURCE_NAME).
-    void showAsRequested(ShowRequest request);
+    // the user gave a resource name: resourceName (-name, as the command line gave it) or
+    // RESOURCE_NAME.
+    void showAsRequested(ShowRequest request, const QString &resourceName = {});
 
 signals:
     // The first time the window becomes the program's focused window, and again only when focus

@@ -43,28 +43,6 @@ void setWindowClass(QWindow *window, const QString &instance, const QString &win
     xcb_flush(c);
 }
 
-QString windowInstance(QWindow *window)
-{
-    xcb_connection_t *c = connection();
-    if (!c || !window)
-        return {};
-    // Far more than any instance name takes; the class that follows it is not needed.
-    constexpr uint32_t longestWords = 64;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, xcb_window_t(window->winId()), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0,
-                         longestWords),
-        nullptr);
-    QString instance;
-    if (reply) {
-        const auto *value = static_cast<const char *>(xcb_get_property_value(reply));
-        const int length = xcb_get_property_value_length(reply);
-        instance = QString::fromLatin1(value, qsizetype(qstrnlen(value, uint(length))));
-        std::free(reply);
-    }
-    return instance;
-}
-
 void removeDesktopEntryName(QWindow *window)
 {
     xcb_connection_t *c = connection();

@@ -21,9 +21,6 @@ void setIconName(QWindow *window, const QString &name);
 // already.
 void setWindowClass(QWindow *window, const QString &instance, const QString &windowClass);
 
-// The instance name in the window's WM_CLASS; empty off X11 or where there is none.
-QString windowInstance(QWindow *window);
-
 // Takes away the names of a desktop entry that the toolkit may give the window
 // (_KDE_NET_WM_DESKTOP_FILE, _GTK_APPLICATION_ID), so that it names none. Does nothing off X11;
 // the window must have its native window already.

@@ -24,9 +24,6 @@ namespace {
 // message boxes are not windows that focus can come back from.
 const Form *lastActiveForm = nullptr;
 
-// How often a pending change of geometry looks whether it has been quiet long enough.
-constexpr int settlePollMs = 50;
-
 } // namespace
 
 Form::Form(QWidget *parent)
@@ -38,7 +35,7 @@ Form::Form(QWidget *parent)
     // Window managers tie maximising to resizing, so the window stays resizable for them and a
     // size change that is not a maximise is undone, once the window manager's move or resize is
     // over: during their resize grab window managers refuse or misapply a client's requests.
-    m_settle.setInterval(settlePollMs);
+    m_settle.setInterval(wmquirks::lookEveryMs);
     connect(&m_settle, &QTimer::timeout, this, &Form::settleWhenDone);
     m_maximizedStart.setInterval(wmquirks::maximizedStartLookMs);
     connect(&m_maximizedStart, &QTimer::timeout, this, &Form::maximizeOnceFramed);

@@ -7,7 +7,6 @@ namespace platform::wmquirks {
 
 namespace {
 
-constexpr int firstLookMs = 150;
 constexpr int askAgainAfterMs = 300;
 constexpr int askAgainAtMostAfterMs = 1000;
 constexpr int mostRequests = 60;

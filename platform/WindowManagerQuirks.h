@@ -15,6 +15,9 @@ namespace platform::wmquirks {
 // new state, a restore may come in several steps), then, after the form's request, a wait
 // doubled at each one up to a second.
 int quietBeforeLookingMs(int requestsMade);
+// The first of those waits, and how often the form looks whether a wait is over.
+inline constexpr int firstLookMs = 150;
+inline constexpr int lookEveryMs = 50;
 // Whether the form may ask again; past this it leaves the window as the window manager keeps it.
 bool mayAskAgain(int requestsMade);
 

@@ -6,6 +6,9 @@
 // Qt Test's waiting, which QtCore holds: the xsession command links no Qt Test.
 #include <QtCore/qtestsupport_core.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -125,10 +128,35 @@ void dismissWallpaperComplaint()
         run({QStringLiteral("xdotool"), QStringLiteral("windowkill"), box});
 }
 
+// Xvfb refuses a display number whose lock file (/tmp/.X<n>-lock) names a live process. A server
+// killed with SIGKILL leaves its lock behind, and the process id in it may since have been given
+// to another process: a lock is stale unless its process is a server of that display.
+void removeStaleLock(const QStringList &arguments)
+{
+    static const QRegularExpression number(QStringLiteral("^:(\\d+)$"));
+    const auto match
+        = arguments.isEmpty() ? QRegularExpressionMatch() : number.match(arguments.front());
+    if (!match.hasMatch())
+        return;
+    const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(match.captured(1));
+    QFile file(lock);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray pid = file.readAll().trimmed();
+    file.close();
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid)));
+    const QList<QByteArray> words = commandLine.open(QIODevice::ReadOnly)
+        ? commandLine.readAll().split('\0')
+        : QList<QByteArray>();
+    if (!words.contains(arguments.front().toLatin1()))
+        QFile::remove(lock);
+}
+
 } // namespace
 
 pid_t XSession::startServer(const QStringList &arguments, QString *display)
 {
+    removeStaleLock(arguments);
     // Xvfb picks a free display and writes its number down the pipe once it accepts clients.
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)

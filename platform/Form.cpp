@@ -184,7 +184,7 @@ void Form::settleWhenDone()
 {
     // While a button is held, a window manager's move or resize by the pointer may still be
     // going on.
-    if (m_sinceChange.elapsed() < m_geometry.quietMs() || x11::pointerButtonDown(windowHandle()))
+    if (m_sinceChange.elapsed() < m_geometry.quietMs() || x11::pointerButtonDown())
         return;
     const FixedGeometry::Request request = m_geometry.settle(
         {size(), frameGeometry().topLeft(), windowState(), screen()->availableGeometry().size()});

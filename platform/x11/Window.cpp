@@ -126,13 +126,27 @@ void watchReparenting(QWindow *window, QObject *context, std::function<void()> r
     new ReparentFilter(xcb_window_t(window->winId()), context, std::move(reparented));
 }
 
-bool isFramed(QWindow *window)
+namespace {
+
+// The toolkit's connection, with the window's id in id; null off X11 and before the native window
+// exists.
+xcb_connection_t *madeOnX11(QWindow *window, xcb_window_t &id)
 {
     xcb_connection_t *c = connection();
     if (!c || !window || !window->handle())
-        return false;
+        return nullptr;
+    id = xcb_window_t(window->winId());
+    return c;
+}
+
+} // namespace
+
+bool isFramed(QWindow *window)
+{
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_connection_t *c = madeOnX11(window, id);
     xcb_query_tree_reply_t *reply
-        = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window->winId())), nullptr);
+        = c ? xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr) : nullptr;
     const bool framed = reply && reply->parent != reply->root;
     std::free(reply);
     return framed;
@@ -149,6 +163,12 @@ xcb_ewmh_connection_t *ewmhOf(xcb_connection_t *c)
     if (!interned)
         interned = xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr);
     return interned ? &ewmh : nullptr;
+}
+
+xcb_ewmh_connection_t *ewmhFor(QWindow *window, xcb_window_t &id)
+{
+    xcb_connection_t *c = madeOnX11(window, id);
+    return c ? ewmhOf(c) : nullptr;
 }
 
 // The number of the screen whose root window is the window's root, for the requests that name
@@ -171,13 +191,12 @@ int screenNumberOf(xcb_connection_t *c, xcb_window_t window)
 
 bool isMaximized(QWindow *window)
 {
-    xcb_connection_t *c = connection();
-    xcb_ewmh_connection_t *ewmh = c ? ewmhOf(c) : nullptr;
-    if (!ewmh || !window || !window->handle())
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_ewmh_connection_t *ewmh = ewmhFor(window, id);
+    if (!ewmh)
         return false;
     xcb_ewmh_get_atoms_reply_t states;
-    if (!xcb_ewmh_get_wm_state_reply(
-            ewmh, xcb_ewmh_get_wm_state(ewmh, xcb_window_t(window->winId())), &states, nullptr))
+    if (!xcb_ewmh_get_wm_state_reply(ewmh, xcb_ewmh_get_wm_state(ewmh, id), &states, nullptr))
         return false;
     const xcb_atom_t *begin = states.atoms;
     const xcb_atom_t *end = begin + states.atoms_len;
@@ -189,26 +208,27 @@ bool isMaximized(QWindow *window)
 
 bool requestMaximize(QWindow *window)
 {
-    xcb_connection_t *c = connection();
-    xcb_ewmh_connection_t *ewmh = c ? ewmhOf(c) : nullptr;
-    if (!ewmh || !window || !window->handle())
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_ewmh_connection_t *ewmh = ewmhFor(window, id);
+    if (!ewmh)
         return false;
-    const auto id = xcb_window_t(window->winId());
-    xcb_ewmh_request_change_wm_state(
-        ewmh, screenNumberOf(c, id), id, XCB_EWMH_WM_STATE_ADD, ewmh->_NET_WM_STATE_MAXIMIZED_VERT,
-        ewmh->_NET_WM_STATE_MAXIMIZED_HORZ, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
-    xcb_flush(c);
+    xcb_ewmh_request_change_wm_state(ewmh, screenNumberOf(ewmh->connection, id), id,
+                                     XCB_EWMH_WM_STATE_ADD, ewmh->_NET_WM_STATE_MAXIMIZED_VERT,
+                                     ewmh->_NET_WM_STATE_MAXIMIZED_HORZ,
+                                     XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+    xcb_flush(ewmh->connection);
     return true;
 }
 
-bool pointerButtonDown(QWindow *window)
+bool pointerButtonDown()
 {
     xcb_connection_t *c = connection();
-    if (!c || !window || !window->handle())
+    if (!c)
         return false;
-    // The buttons' state is the same whichever window it is asked relative to.
+    // The buttons' state is the same whichever screen's root window it is asked relative to.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_query_pointer_reply_t *reply
-        = xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(window->winId())), nullptr);
+        = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
     if (!reply)
         return false;
     const bool down = reply->mask

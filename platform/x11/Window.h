@@ -52,6 +52,6 @@ bool isMaximized(QWindow *window);
 bool requestMaximize(QWindow *window);
 
 // Whether a pointer button is held down, on whichever screen the pointer is.
-bool pointerButtonDown(QWindow *window);
+bool pointerButtonDown();
 
 } // namespace platform::x11

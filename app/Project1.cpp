@@ -91,7 +91,8 @@ int main(int argc, char *argv[])
     // A change shows in the title as soon as it applies, not half a second later at the next tick.
     QObject::connect(&regionalSettings, &regional::RegionalSettings::timeLocaleChanged, Form1,
                      &TForm1::regionalSettingsChanged);
-    Form1->showAsRequested(commandLine.showRequest);
+    Form1->showAsRequested(commandLine.showRequest,
+                           QString::fromLocal8Bit(commandLine.resourceName));
     const int status = application.exec();
     delete Form1;
     return status;

@@ -11,7 +11,6 @@
 #include "platform/Fonts.h"
 #include "platform/Icons.h"
 #include "platform/Timer.h"
-#include "platform/WindowTitle.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -99,6 +98,9 @@ TForm1::TForm1(QWidget *parent)
     connect(Timer1, &platform::Timer::fired, this, &TForm1::Timer1Timer);
 
     scaleToDisplay();
+    // The toolkit gives a window with an empty title the application's name: the time is in the
+    // title before the window is first made, so that the title bar never shows that name.
+    refreshTitle();
 }
 
 void TForm1::FormActivate(QObject *)
@@ -113,9 +115,7 @@ void TForm1::Timer1Timer(QObject *)
 
 void TForm1::regionalSettingsChanged()
 {
-    // Until the first activation or tick the title stays empty, as always.
-    if (!platform::windowTitle(*this).isEmpty())
-        refreshTitle();
+    refreshTitle();
 }
 
 void TForm1::refreshTitle()

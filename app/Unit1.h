@@ -28,8 +28,8 @@ public:
     calendar::DateTimePicker *DateTimePicker1 = nullptr;
     platform::Timer *Timer1 = nullptr;
 
-    // The regional settings have changed: once the clock has written the title, it is written
-    // again at once in the new format, not only at the next tick.
+    // The regional settings have changed: the title is written again at once in the new format,
+    // not only at the next tick.
     void regionalSettingsChanged();
 
 public slots:

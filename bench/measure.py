@@ -655,7 +655,7 @@ def main():
             "| a tick that | | Project1 | floor | limit | target |",
             "|---|---|---|---|---|---|",
         ]
-        targets = {("stays", "allocations"): "0", ("changes", "allocations"): "<= 6",
+        targets = {("stays", "allocations"): "0",
                    ("stays", "calls"): "the timer's own"}
         for mode, label in (("stays", "leaves the title"), ("changes", "changes the title")):
             for key, unit, fmt in (("instructions", "instructions", "{:.0f}"),

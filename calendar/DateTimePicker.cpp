@@ -5,12 +5,12 @@
 #include "DateRange.h"
 #include "DateTimeValue.h"
 #include "LineHeight.h"
+#include "ToolkitParts.h"
 #include "WholeText.h"
 #include "platform/FixedPalette.h"
 #include "platform/Placement.h"
 #include "platform/Wayland.h"
 
-#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QEvent>
@@ -24,8 +24,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTextCharFormat>
-#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -151,7 +151,7 @@ void DateTimePicker::applyCalendarColors()
     calendar->setPalette(palette);
     // The day grid paints the days outside the range on its window colour; there they stand on the
     // month's background, like the neighbouring days.
-    if (auto *days = calendar->findChild<QAbstractItemView *>()) {
+    if (QTableView *days = toolkitparts::calendarDays(calendar)) {
         QPalette grid = palette;
         for (const auto group : {QPalette::Active, QPalette::Inactive})
             grid.setColor(group, QPalette::Window, colors.monthBackground);
@@ -173,7 +173,7 @@ void DateTimePicker::applyCalendarColors()
     QList<QWidget *> parts{calendar->window(), calendar};
     QList<QWidget *> buttons;
     for (QWidget *part : calendar->findChildren<QWidget *>())
-        (qobject_cast<QToolButton *>(part) ? buttons : parts).append(part);
+        (toolkitparts::isCalendarButton(part) ? buttons : parts).append(part);
     m_calendarPalettes->keep(parts, buttons);
 }
 

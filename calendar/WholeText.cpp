@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "WholeText.h"
 
+#include "ToolkitParts.h"
 #include "platform/Fonts.h"
 
 #include <QEvent>
 #include <QLineEdit>
 
 namespace calendar {
-
-namespace {
-
-// The line edit keeps this much room on either side of its text, and one pixel more at the end
-// for the text cursor; text wider than the rest scrolls.
-constexpr int editMargin = 2;
-
-} // namespace
 
 WholeText::WholeText(QWidget *field, QLineEdit *edit)
     : QObject(field)
@@ -35,8 +28,10 @@ bool WholeText::eventFilter(QObject *watched, QEvent *event)
 
 void WholeText::fit()
 {
-    const int width
-        = m_edit->contentsRect().marginsRemoved(m_edit->textMargins()).width() - 2 * editMargin - 1;
+    // The line edit keeps its inset on either side of its text, and one pixel more at the end for
+    // the text cursor; text wider than the rest scrolls.
+    const int width = m_edit->contentsRect().marginsRemoved(m_edit->textMargins()).width()
+        - 2 * toolkitparts::lineEditTextInset - 1;
     const QFont font = platform::narrowedToFit(m_field->font(), m_edit->text(), width);
     if (font != m_edit->font())
         m_edit->setFont(font);

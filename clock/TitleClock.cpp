@@ -2,8 +2,6 @@
 #include "TitleClock.h"
 
 #include "TimeRendering.h"
-#include "platform/WindowTitle.h"
-
 #include <QWidget>
 
 #include <utility>
@@ -22,9 +20,9 @@ bool TitleClock::refresh(QWidget &window, const TimeFormatSettings &settings, co
     m_text.truncate(0);
     m_text += titlePrefix;
     appendTime(m_text, settings, time);
-    if (platform::windowTitle(window) == m_text)
+    if (window.windowTitle() == m_text)
         return false;
-    platform::setWindowTitle(window, m_text);
+    window.setWindowTitle(m_text);
     // The window now shares this buffer; the one it held before is ours alone again, so the next
     // refresh writes into that one without allocating.
     std::swap(m_text, m_shown);

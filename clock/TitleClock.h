@@ -14,9 +14,9 @@ namespace titleclock {
 
 inline constexpr QStringView titlePrefix = u"               "; // fifteen spaces
 
-// Writes the title into a window: the prefix, then the time in the long time format. It keeps two
-// text buffers between refreshes, one of them the window's title, so that a refresh allocates
-// nothing of its own.
+// Writes the title into a window through the toolkit, only when it changed: the prefix, then the
+// time in the long time format. It keeps two text buffers between refreshes, one of them shared
+// with the window's title, so that a refresh that changes nothing allocates nothing.
 class TitleClock
 {
 public:

@@ -3,25 +3,16 @@
 
 #include "ApplicationTitle.h"
 #include "Form.h"
-#include "WindowTitle.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QVersionNumber>
 
 namespace platform {
 
 namespace {
 
 constexpr char roleProperty[] = "platformAccessibleRole";
-
-bool toolkitAnnouncesTitles()
-{
-    static const bool announces = QLibraryInfo::version() >= QVersionNumber(6, 8);
-    return announces;
-}
 
 // The window is named by its title, which a reader fetches when it needs it ("where am I", the
 // window-title command). Readers present name changes only of the object they are on, never of
@@ -33,23 +24,26 @@ public:
     explicit FormAccessible(QWidget *form)
         : QAccessibleWidget(form, QAccessible::Window)
     {
-        // A title the toolkit writes it announces itself from Qt 6.8 on; one announcement a
-        // change is enough.
-        if (toolkitAnnouncesTitles())
-            return;
+        // The toolkit announces a new title itself from Qt 6.8 on; one announcement a change is
+        // enough.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         m_titleChanged = QObject::connect(form, &QWidget::windowTitleChanged, form, [form] {
             if (!QAccessible::isActive())
                 return;
             QAccessibleEvent event(form, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
         });
+#endif
     }
-    ~FormAccessible() override { QObject::disconnect(m_titleChanged); }
+    ~FormAccessible() override
+    {
+        QObject::disconnect(m_titleChanged);
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return platform::windowTitle(*widget()).trimmed();
+            return widget()->windowTitle().trimmed();
         return QAccessibleWidget::text(t);
     }
 

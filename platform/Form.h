@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "FixedGeometry.h"
 #include "ShowRequest.h"
 
 #include <QElapsedTimer>
@@ -32,8 +33,9 @@ public:
     void scaleToDisplay();
 
     // On X11 the form's object name, where it has one, is the window's instance name, unless
-    // the user gave a resource name (-name, RESOURCE_NAME).
-    void showAsRequested(ShowRequest request);
+    // the user gave a resource name: resourceName (-name, as the command line gave it) or
+    // RESOURCE_NAME.
+    void showAsRequested(ShowRequest request, const QString &resourceName = {});
 
 signals:
     // The first time the window becomes the program's focused window, and again only when focus
@@ -54,31 +56,17 @@ private:
     void handleActivation();
     void geometryChanged();
     void settleWhenDone();
-    // True when it asked for the size or the place back.
-    bool keepSizeAndPlace();
     void maximizeOnceFramed();
 
     QSize m_designClientSize;
-    QSize m_fixedSize;
-    // The outer top-left corner the window keeps while not maximised: its design position, then
-    // wherever the user moves it by its title bar.
-    QPoint m_place;
-    // A size change that was no maximise, waiting to be undone.
-    bool m_resized = false;
-    bool m_wasMaximized = false;
-    // Whether the window manager has ever said that the window is maximised.
-    bool m_maximizedStateSeen = false;
-    // Framed anew, by a window manager that took over, or handed back to the root window when
-    // the window manager went: the place that follows is none of the user's doing.
-    bool m_reframed = false;
+    FixedGeometry m_geometry;
     bool m_activatedBefore = false;
-    // How often it has asked for the size or place back since the window was last as it stays.
-    int m_requests = 0;
+    // A change of geometry or state waits for quiet before it is looked at.
     QTimer m_settle;
     QElapsedTimer m_sinceChange;
     // A maximised start, looked at again once the window manager has framed the window.
     QTimer m_maximizedStart;
-    int m_framedChecks = 0;
+    int m_maximizedStartLooks = 0;
 };
 
 } // namespace platform

@@ -38,8 +38,12 @@ CommandLine CommandLine::take(int &argc, char **argv)
         }
         argv[kept++] = argv[i];
         // The value is kept for the toolkit with its option, and never taken for an option itself.
-        if (i + 1 < argc && (isOption(argument, "-display") || isOption(argument, "-platform"))) {
-            (isOption(argument, "-display") ? line.display : line.platformName) = argv[i + 1];
+        QByteArray *value = isOption(argument, "-display") ? &line.display
+            : isOption(argument, "-platform")              ? &line.platformName
+            : isOption(argument, "-name")                  ? &line.resourceName
+                                                           : nullptr;
+        if (value && i + 1 < argc) {
+            *value = argv[i + 1];
             argv[kept++] = argv[++i];
         }
     }

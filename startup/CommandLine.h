@@ -18,9 +18,10 @@ struct CommandLine
     Information information = Information::None;
     // -iconic or -maximized, the last one given.
     platform::ShowRequest showRequest = platform::ShowRequest::Normal;
-    // -display and -platform; empty when not given.
+    // -display, -platform and -name; empty when not given.
     QByteArray display;
     QByteArray platformName;
+    QByteArray resourceName;
 
     // Reads the arguments, and takes -iconic and -maximized out of them, so that the toolkit does
     // not see them.

@@ -6,7 +6,6 @@
 #include "WindowSystem.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/BusProbe.h"
-#include "platform/x11/CursorSettings.h"
 #include "platform/x11/LostDisplay.h"
 #include "platform/x11/SessionManagerLoss.h"
 #include "platform/x11/Visuals.h"
@@ -60,7 +59,6 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
         return problem;
     platform::x11::surviveLostSessionManager();
     platform::setAsideMissingSessionBus(system.xDisplay);
-    platform::x11::keepCursorSettingsFromHugeResources(system.xDisplay);
     // Without a runtime folder the toolkit makes one in the temporary folder and leaves it
     // behind. On X11 nothing the program does needs either, and it starts nothing that would:
     // /proc as the temporary folder, where no folder can be made, keeps the toolkit from making

@@ -15,9 +15,8 @@ void prepareEnvironment();
 // Everything before the application object, in this order: the limits the program runs under
 // checked; the environment; the window system chosen and checked; on X11, the display watched for
 // its loss, a visual the toolkit can paint on chosen (which may add arguments for the toolkit), a
-// session manager that goes away survived, a missing session bus set aside, the cursor settings
-// of a huge resource database kept, and no runtime folder made where none is set. Returns empty
-// when the toolkit can start, else one line saying why not.
+// session manager that goes away survived, a missing session bus set aside, and no runtime folder
+// made where none is set. Returns empty when the toolkit can start, else one line saying why not.
 QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv);
 
 // Reports a failure to build the window: one line on standard error, and the error box as well

@@ -6,6 +6,10 @@
 // Qt Test's waiting, which QtCore holds: the xsession command links no Qt Test.
 #include <QtCore/qtestsupport_core.h>
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +65,33 @@ void stop(pid_t &pid)
     pid = -1;
 }
 
+// The frames' themes, pinned in the session's own configuration to those each window manager
+// ships itself, so that the frames (and the grips the tests drag) are the same on every machine,
+// whatever desktop's packages set as the default: marco, metacity and mutter read GSettings, here
+// from a key file of the session's own; xfwm4 reads xfconf.
+void pinThemes(const QString &configHome)
+{
+    QDir(configHome).mkpath(QStringLiteral("glib-2.0/settings"));
+    QFile keyfile(configHome + QStringLiteral("/glib-2.0/settings/keyfile"));
+    if (keyfile.open(QIODevice::WriteOnly))
+        keyfile.write("[org/mate/marco/general]\n"
+                      "theme='Atlanta'\n"
+                      "[org/gnome/metacity/theme]\n"
+                      "type='gtk'\n"
+                      "[org/gnome/desktop/interface]\n"
+                      "gtk-theme='Adwaita'\n");
+    const QString xfconf = QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml");
+    QDir(configHome).mkpath(xfconf.mid(1));
+    QFile xfwm4(configHome + xfconf + QStringLiteral("/xfwm4.xml"));
+    if (xfwm4.open(QIODevice::WriteOnly))
+        xfwm4.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<channel name=\"xfwm4\" version=\"1.0\">\n"
+                    "  <property name=\"general\" type=\"empty\">\n"
+                    "    <property name=\"theme\" type=\"string\" value=\"Default\"/>\n"
+                    "  </property>\n"
+                    "</channel>\n");
+}
+
 // How each window manager starts on a bare X server, with the home folder given. Those of the
 // desktops that keep their settings on the session bus get a bus of their own; kwin draws no frames
 // without compositing unless told.
@@ -72,13 +103,16 @@ QStringList windowManagerCommand(const QString &name, const QString &home)
         return environment + QStringList{QStringLiteral("openbox"), QStringLiteral("--sm-disable")};
     if (name == u"fluxbox" || name == u"icewm")
         return environment + QStringList{name};
-    if (name == u"xfwm4" || name == u"marco" || name == u"metacity")
+    const QStringList keyfile = {QStringLiteral("GSETTINGS_BACKEND=keyfile")};
+    if (name == u"xfwm4")
         return environment + bus + QStringList{name};
+    if (name == u"marco" || name == u"metacity")
+        return environment + keyfile + bus + QStringList{name};
     if (name == u"kwin")
         return environment + QStringList{QStringLiteral("KWIN_COMPOSE=N")} + bus
             + QStringList{QStringLiteral("kwin_x11")};
     if (name == u"mutter")
-        return environment + bus
+        return environment + keyfile + bus
             + QStringList{QStringLiteral("mutter"), QStringLiteral("--x11"),
                           QStringLiteral("--replace")};
     return {};
@@ -125,10 +159,35 @@ void dismissWallpaperComplaint()
         run({QStringLiteral("xdotool"), QStringLiteral("windowkill"), box});
 }
 
+// Xvfb refuses a display number whose lock file (/tmp/.X<n>-lock) names a live process. A server
+// killed with SIGKILL leaves its lock behind, and the process id in it may since have been given
+// to another process: a lock is stale unless its process is a server of that display.
+void removeStaleLock(const QStringList &arguments)
+{
+    static const QRegularExpression number(QStringLiteral("^:(\\d+)$"));
+    const auto match
+        = arguments.isEmpty() ? QRegularExpressionMatch() : number.match(arguments.front());
+    if (!match.hasMatch())
+        return;
+    const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(match.captured(1));
+    QFile file(lock);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray pid = file.readAll().trimmed();
+    file.close();
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid)));
+    const QList<QByteArray> words = commandLine.open(QIODevice::ReadOnly)
+        ? commandLine.readAll().split('\0')
+        : QList<QByteArray>();
+    if (!words.contains(arguments.front().toLatin1()))
+        QFile::remove(lock);
+}
+
 } // namespace
 
 pid_t XSession::startServer(const QStringList &arguments, QString *display)
 {
+    removeStaleLock(arguments);
     // Xvfb picks a free display and writes its number down the pipe once it accepts clients.
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -173,6 +232,7 @@ XSession::XSession(const Options &options)
     qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
 
     setDpi(options.dpi);
+    pinThemes(m_configHome.path());
     const QStringList command = windowManagerCommand(options.windowManager, m_configHome.path());
     if (command.isEmpty())
         qFatal("XSession: no such window manager: %s", qPrintable(options.windowManager));

@@ -38,7 +38,9 @@ public:
     static void setDpi(int dpi);
 
     // A bare X server of its own, with these further arguments: its process, with the display's
-    // name in display, or -1. It ends when this process does.
+    // name in display, or -1. It ends when this process does. A display number given first
+    // (":2040") is taken even where a server killed before left its lock file; it still fails
+    // where a live server holds that number.
     static pid_t startServer(const QStringList &arguments, QString *display);
 
 private:

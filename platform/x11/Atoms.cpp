@@ -17,7 +17,6 @@ struct Name
 
 constexpr Name names[] = {
     {"UTF8_STRING", &Atoms::utf8String},
-    {"_NET_WM_NAME", &Atoms::netWmName},
     {"_NET_WM_ICON_NAME", &Atoms::netWmIconName},
     {"_KDE_NET_WM_DESKTOP_FILE", &Atoms::kdeNetWmDesktopFile},
     {"_GTK_APPLICATION_ID", &Atoms::gtkApplicationId},

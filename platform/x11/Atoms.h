@@ -10,7 +10,6 @@ namespace platform::x11 {
 struct Atoms
 {
     xcb_atom_t utf8String = XCB_ATOM_NONE;
-    xcb_atom_t netWmName = XCB_ATOM_NONE;
     xcb_atom_t netWmIconName = XCB_ATOM_NONE;
     xcb_atom_t kdeNetWmDesktopFile = XCB_ATOM_NONE;
     xcb_atom_t gtkApplicationId = XCB_ATOM_NONE;

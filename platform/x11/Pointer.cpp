@@ -12,6 +12,24 @@
 
 namespace platform::x11 {
 
+namespace {
+
+// The value of a resource as a plain line of the database gives it ("Xcursor.size: 32"), the
+// last one winning as in the database; empty when there is none. Only plain names: the program
+// looks up no patterns.
+QByteArray resourceValue(const QByteArray &resources, const QByteArray &name)
+{
+    QByteArray value;
+    for (const QByteArray &line : resources.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith(name) && trimmed.mid(name.size()).trimmed().startsWith(':'))
+            value = trimmed.mid(trimmed.indexOf(':') + 1).trimmed();
+    }
+    return value;
+}
+
+} // namespace
+
 std::optional<int> pointerShapeBottom()
 {
     xcb_connection_t *c = connection();
@@ -42,6 +60,9 @@ int cursorSize()
     if (ok && fromEnvironment > 0)
         return fromEnvironment;
     if (xcb_connection_t *c = connection()) {
+        // The resource database is the RESOURCE_MANAGER property of the first screen's root
+        // window, whichever screen the program is on, as Xlib reads it. Its first 256 KiB are
+        // read, far more than any desktop's settings take.
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         const auto cookie = xcb_get_property(c, false, root, XCB_ATOM_RESOURCE_MANAGER,
                                              XCB_ATOM_STRING, 0, 64 * 1024);
@@ -50,13 +71,8 @@ int cursorSize()
             const QByteArray resources(static_cast<const char *>(xcb_get_property_value(reply)),
                                        xcb_get_property_value_length(reply));
             std::free(reply);
-            for (const QByteArray &line : resources.split('\n')) {
-                if (line.startsWith("Xcursor.size:")) {
-                    const int size = line.mid(13).trimmed().toInt(&ok);
-                    if (ok && size > 0)
-                        return size;
-                }
-            }
+            if (const int size = resourceValue(resources, "Xcursor.size").toInt(); size > 0)
+                return size;
         }
     }
     const QScreen *screen = qGuiApp ? qGuiApp->primaryScreen() : nullptr;

@@ -10,9 +10,13 @@ namespace platform::x11 {
 
 namespace {
 
-// The toolkit goes on watching the connection's descriptor and reading from it whenever it turns
-// readable, which a closed connection always is. Its number is given a pipe that never speaks
-// instead, so that the watch sleeps and nothing is read again.
+// A named quirk of the toolkit's session client: after an I/O error libICE leaves closing the
+// connection to its caller (IceProcessMessages returns IceProcessMessagesIOError, and the caller
+// is to call IceCloseConnection), but the toolkit keeps the connection and its read watch on the
+// descriptor, and reads again whenever that turns readable, which a closed socket always is: a
+// busy loop. The connection is the toolkit's, so closing it here would leave the toolkit holding
+// a freed connection. Instead the descriptor's number is given a pipe that never speaks, so that
+// the watch sleeps and nothing is read again; the connection itself stays, idle, until the end.
 void letConnectionGo(IceConn connection)
 {
     const int fd = IceConnectionNumber(connection);

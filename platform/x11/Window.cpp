@@ -6,12 +6,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 #include <QWindow>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <xcb/xcb_ewmh.h>
 
 #include <algorithm>
@@ -47,28 +43,6 @@ void setWindowClass(QWindow *window, const QString &instance, const QString &win
     xcb_flush(c);
 }
 
-QString windowInstance(QWindow *window)
-{
-    xcb_connection_t *c = connection();
-    if (!c || !window)
-        return {};
-    // Far more than any instance name takes; the class that follows it is not needed.
-    constexpr uint32_t longestWords = 64;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, xcb_window_t(window->winId()), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0,
-                         longestWords),
-        nullptr);
-    QString instance;
-    if (reply) {
-        const auto *value = static_cast<const char *>(xcb_get_property_value(reply));
-        const int length = xcb_get_property_value_length(reply);
-        instance = QString::fromLatin1(value, qsizetype(qstrnlen(value, uint(length))));
-        std::free(reply);
-    }
-    return instance;
-}
-
 void removeDesktopEntryName(QWindow *window)
 {
     xcb_connection_t *c = connection();
@@ -80,71 +54,6 @@ void removeDesktopEntryName(QWindow *window)
         if (name != XCB_ATOM_NONE)
             xcb_delete_property(c, id, name);
     xcb_flush(c);
-}
-
-namespace {
-
-// The clock's titles fit these without touching the heap; longer ones take it.
-using Latin1Text = QVarLengthArray<char, 128>;
-using Utf8Text = QVarLengthArray<char, 256>;
-
-bool toLatin1(QStringView title, Latin1Text &latin1)
-{
-    latin1.resize(title.size());
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        const char16_t u = title.at(i).unicode();
-        if (u > 0xff)
-            return false;
-        latin1[i] = char(u);
-    }
-    return true;
-}
-
-// WM_NAME of a title beyond Latin-1: the compound text that Xlib makes of it, as the toolkit
-// writes it; where Xlib cannot, the UTF-8 text itself.
-void writeWmNameBeyondLatin1(xcb_connection_t *c, xcb_window_t id, const Atoms &atom,
-                             Utf8Text &nulTerminatedUtf8)
-{
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display *display = x11 ? x11->display() : nullptr;
-    char *list[] = {nulTerminatedUtf8.data()};
-    XTextProperty text = {};
-    if (display
-        && Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) >= Success) {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME,
-                            xcb_atom_t(text.encoding), uint8_t(text.format), uint32_t(text.nitems),
-                            text.value);
-        XFree(text.value);
-        return;
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, atom.utf8String, 8,
-                        uint32_t(nulTerminatedUtf8.size() - 1), nulTerminatedUtf8.constData());
-}
-
-} // namespace
-
-bool setTitle(QWindow *window, QStringView title)
-{
-    xcb_connection_t *c = connection();
-    if (!c || !window)
-        return false;
-    const Atoms &atom = atoms(c);
-    const auto id = xcb_window_t(window->winId());
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    Utf8Text utf8(encoder.requiredSpace(title.size()) + 1);
-    char *end = encoder.appendToBuffer(utf8.data(), title);
-    *end = '\0';
-    utf8.resize(end - utf8.data() + 1);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom.netWmName, atom.utf8String, 8,
-                        uint32_t(utf8.size() - 1), utf8.constData());
-    // WM_NAME is text as ICCCM has it: STRING, which is Latin-1, where the title allows.
-    if (Latin1Text latin1; toLatin1(title, latin1))
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            uint32_t(latin1.size()), latin1.constData());
-    else
-        writeWmNameBeyondLatin1(c, id, atom, utf8);
-    xcb_flush(c);
-    return true;
 }
 
 namespace {
@@ -197,8 +106,7 @@ public:
         if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
             return false;
         const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
-        // The first is the window manager taking the window as it is first shown.
-        if (reparent->window == m_window && m_parents++ > 0)
+        if (reparent->window == m_window)
             m_reparented();
         return false;
     }
@@ -206,7 +114,6 @@ public:
 private:
     xcb_window_t m_window;
     std::function<void()> m_reparented;
-    int m_parents = 0;
 };
 
 } // namespace
@@ -219,13 +126,27 @@ void watchReparenting(QWindow *window, QObject *context, std::function<void()> r
     new ReparentFilter(xcb_window_t(window->winId()), context, std::move(reparented));
 }
 
-bool isFramed(QWindow *window)
+namespace {
+
+// The toolkit's connection, with the window's id in id; null off X11 and before the native window
+// exists.
+xcb_connection_t *madeOnX11(QWindow *window, xcb_window_t &id)
 {
     xcb_connection_t *c = connection();
     if (!c || !window || !window->handle())
-        return false;
+        return nullptr;
+    id = xcb_window_t(window->winId());
+    return c;
+}
+
+} // namespace
+
+bool isFramed(QWindow *window)
+{
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_connection_t *c = madeOnX11(window, id);
     xcb_query_tree_reply_t *reply
-        = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window->winId())), nullptr);
+        = c ? xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr) : nullptr;
     const bool framed = reply && reply->parent != reply->root;
     std::free(reply);
     return framed;
@@ -244,20 +165,38 @@ xcb_ewmh_connection_t *ewmhOf(xcb_connection_t *c)
     return interned ? &ewmh : nullptr;
 }
 
-// The toolkit's connection is to the display's first screen.
-constexpr int screenNumber = 0;
+xcb_ewmh_connection_t *ewmhFor(QWindow *window, xcb_window_t &id)
+{
+    xcb_connection_t *c = madeOnX11(window, id);
+    return c ? ewmhOf(c) : nullptr;
+}
+
+// The number of the screen whose root window is the window's root, for the requests that name
+// a screen: the toolkit's windows are on the screen the display's name gives (DISPLAY=:0.1).
+int screenNumberOf(xcb_connection_t *c, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t *geometry
+        = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    const xcb_window_t root = geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(geometry);
+    int number = 0;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem;
+         xcb_screen_next(&screens), ++number)
+        if (screens.data->root == root)
+            return number;
+    return 0;
+}
 
 } // namespace
 
 bool isMaximized(QWindow *window)
 {
-    xcb_connection_t *c = connection();
-    xcb_ewmh_connection_t *ewmh = c ? ewmhOf(c) : nullptr;
-    if (!ewmh || !window || !window->handle())
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_ewmh_connection_t *ewmh = ewmhFor(window, id);
+    if (!ewmh)
         return false;
     xcb_ewmh_get_atoms_reply_t states;
-    if (!xcb_ewmh_get_wm_state_reply(
-            ewmh, xcb_ewmh_get_wm_state(ewmh, xcb_window_t(window->winId())), &states, nullptr))
+    if (!xcb_ewmh_get_wm_state_reply(ewmh, xcb_ewmh_get_wm_state(ewmh, id), &states, nullptr))
         return false;
     const xcb_atom_t *begin = states.atoms;
     const xcb_atom_t *end = begin + states.atoms_len;
@@ -269,15 +208,15 @@ bool isMaximized(QWindow *window)
 
 bool requestMaximize(QWindow *window)
 {
-    xcb_connection_t *c = connection();
-    xcb_ewmh_connection_t *ewmh = c ? ewmhOf(c) : nullptr;
-    if (!ewmh || !window || !window->handle())
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_ewmh_connection_t *ewmh = ewmhFor(window, id);
+    if (!ewmh)
         return false;
-    xcb_ewmh_request_change_wm_state(ewmh, screenNumber, xcb_window_t(window->winId()),
+    xcb_ewmh_request_change_wm_state(ewmh, screenNumberOf(ewmh->connection, id), id,
                                      XCB_EWMH_WM_STATE_ADD, ewmh->_NET_WM_STATE_MAXIMIZED_VERT,
                                      ewmh->_NET_WM_STATE_MAXIMIZED_HORZ,
                                      XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
-    xcb_flush(c);
+    xcb_flush(ewmh->connection);
     return true;
 }
 
@@ -307,6 +246,7 @@ bool pointerButtonDown()
     xcb_connection_t *c = connection();
     if (!c)
         return false;
+    // The buttons' state is the same whichever screen's root window it is asked relative to.
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_query_pointer_reply_t *reply
         = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);

@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -23,19 +22,10 @@ void setIconName(QWindow *window, const QString &name);
 // already.
 void setWindowClass(QWindow *window, const QString &instance, const QString &windowClass);
 
-// The instance name in the window's WM_CLASS; empty off X11 or where there is none.
-QString windowInstance(QWindow *window);
-
 // Takes away the names of a desktop entry that the toolkit may give the window
 // (_KDE_NET_WM_DESKTOP_FILE, _GTK_APPLICATION_ID), so that it names none. Does nothing off X11;
 // the window must have its native window already.
 void removeDesktopEntryName(QWindow *window);
-
-// Writes the window's title into both title properties (_NET_WM_NAME and WM_NAME) in one flush, so
-// that the window manager reads them together. A title in Latin-1 goes out without allocating;
-// for any other, WM_NAME takes the compound text that Xlib makes of it. The window must have its
-// native window already. False off X11.
-bool setTitle(QWindow *window, QStringView title);
 
 // Asks the window manager for this client size and nothing else: the request carries no position,
 // so the window manager keeps the frame where it is. False off X11.
@@ -45,10 +35,10 @@ bool requestClientSize(QWindow *window, const QSize &size);
 // gravity); the request carries no size. False off X11.
 bool requestFramePosition(QWindow *window, const QPoint &outerTopLeft);
 
-// Calls reparented each time the window is given a new parent after its first one: by a window
-// manager that takes over from the one before, or by the server, which hands the window back to
-// the root window when its window manager has gone. The watch ends with context. Does nothing off
-// X11; the window must have its native window already.
+// Calls reparented each time the window is given a new parent (ReparentNotify): by the window
+// manager that frames it, by one that takes over from the one before, or by the server, which
+// hands the window back to the root window when its window manager has gone. The watch ends with
+// context. Does nothing off X11; the window must have its native window already.
 void watchReparenting(QWindow *window, QObject *context, std::function<void()> reparented);
 
 // Whether the window manager has framed the window: its parent is no longer the root window.
@@ -67,8 +57,8 @@ bool requestMaximize(QWindow *window);
 // leaves the toolkit's stored place behind. Empty off X11 and before the native window exists.
 std::optional<QPoint> rootPosition(QWindow *window);
 
-// Whether a pointer button is held down: while it is, a window manager's move or resize by the
-// pointer may still be going on.
+// Whether a pointer button is held down, on whichever screen the pointer is: while it is, a
+// window manager's move or resize by the pointer may still be going on.
 bool pointerButtonDown();
 
 } // namespace platform::x11

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The title from the moment a window manager manages the window: empty until the clock first writes
-// it, then always fifteen spaces and the time; never the toolkit's stand-in for an empty title,
-// which the toolkit writes when it makes the window and the program empties before mapping it.
+// The title from the moment a window manager manages the window: always fifteen spaces and the
+// time, which the clock writes before the window is made; never empty, and never the toolkit's
+// stand-in for an empty title, the application's name.
 #include "tests/support/Program.h"
 #include "tests/support/PropertyWatcher.h"
 #include "xsession/XSession.h"
@@ -19,20 +19,16 @@ class TestFirstTitle : public QObject
     Q_OBJECT
 
 private slots:
-    void emptyThenTheTime_data()
+    void alwaysTheTime_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        // Whether the empty title lasts long enough to be read for certain: in a normal start the
-        // first activation writes the time a few milliseconds after the window is made.
-        QTest::addColumn<bool>("emptyForLong");
-        QTest::newRow("normal start") << QStringList() << false;
-        // Minimised without activation, the first title is the first tick's, half a second on.
-        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")} << true;
+        QTest::newRow("normal start") << QStringList();
+        // Minimised without activation, before any tick.
+        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")};
     }
-    void emptyThenTheTime()
+    void alwaysTheTime()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(bool, emptyForLong);
         PropertyWatcher watcher("_NET_WM_NAME");
         QVERIFY(watcher.isWatching());
         Program program(arguments);
@@ -51,17 +47,9 @@ private slots:
         const QString seen
             = QStringLiteral("\"") + values.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
         QVERIFY2(!values.isEmpty(), qPrintable(seen));
-        if (emptyForLong)
-            QVERIFY2(values.first().isEmpty(), qPrintable(seen));
         const QRegularExpression time(timed);
-        bool timeShown = false;
-        for (const QString &value : values) {
-            if (timeShown || !value.isEmpty()) {
-                timeShown = true;
-                QVERIFY2(time.match(value).hasMatch(), qPrintable(seen));
-            }
-        }
-        QVERIFY2(timeShown, qPrintable(seen));
+        for (const QString &value : values)
+            QVERIFY2(time.match(value).hasMatch(), qPrintable(seen));
     }
 };
 

@@ -7,11 +7,15 @@
 #include "xsession/XSession.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
 
 using namespace testsupport;
 
@@ -228,6 +232,75 @@ private slots:
                                 .arg(box.y())
                                 .arg(box.width())
                                 .arg(box.height())));
+    }
+
+    // The display's second X screen (DISPLAY=:n.1), of a colour depth the first has not: the
+    // program checks and shows its window on that screen, and started maximised it fills it.
+    void onTheDisplaysSecondScreen()
+    {
+        QString display;
+        const pid_t server = XSession::startServer(
+            {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x8"),
+             QStringLiteral("-screen"), QStringLiteral("1"), QStringLiteral("1024x768x24")},
+            &display);
+        QVERIFY(server > 0);
+        const auto endServer = qScopeGuard([server] {
+            ::kill(server, SIGKILL);
+            ::waitpid(server, nullptr, 0);
+        });
+        const QString second = display + QStringLiteral(".1");
+        const auto onSecond = [&second](const QStringList &command) {
+            return run(QStringList{QStringLiteral("env"), QStringLiteral("DISPLAY=") + second}
+                       + command);
+        };
+        QProcess windowManager;
+        windowManager.setProcessEnvironment(environmentWith({{QStringLiteral("DISPLAY"), second}}));
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(windowManager.waitForStarted());
+        const auto endWindowManager = qScopeGuard([&windowManager] {
+            windowManager.kill();
+            windowManager.waitForFinished();
+        });
+        QVERIFY(QTest::qWaitFor([&] {
+            return onSecond({QStringLiteral("xprop"), QStringLiteral("-root"),
+                             QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"));
+        }));
+
+        QProcess program;
+        program.setProcessEnvironment(environmentWith({{QStringLiteral("DISPLAY"), second}}));
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(Program::path(), {QStringLiteral("-maximized")});
+        QVERIFY(program.waitForStarted());
+        QString window;
+        QVERIFY2(QTest::qWaitFor([&] {
+                     window = onSecond({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                        QString::number(program.processId())})
+                                  .section(u'\n', 0, 0)
+                                  .trimmed();
+                     return !window.isEmpty() || program.state() != QProcess::Running;
+                 }),
+                 "no window");
+        QVERIFY2(program.state() == QProcess::Running, "the program ended");
+        const QString root = onSecond({QStringLiteral("xwininfo"), QStringLiteral("-root")})
+                                 .section(QStringLiteral("Window id: "), 1)
+                                 .section(u' ', 0, 0);
+        QVERIFY(!root.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] {
+            const QString info
+                = onSecond({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
+            return onSecond({QStringLiteral("xprop"), QStringLiteral("-id"), window,
+                             QStringLiteral("_NET_WM_STATE")})
+                       .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"))
+                && info.contains(QStringLiteral("Width: 1024"));
+        }));
+        QVERIFY(onSecond({QStringLiteral("xwininfo"), QStringLiteral("-id"), window,
+                          QStringLiteral("-tree")})
+                    .contains(QStringLiteral("Root window id: ") + root));
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitCode(), 0);
     }
 
 private:

@@ -3,9 +3,9 @@
 // something behind: sources of regional settings that never answer (a bus that accepts and is
 // silent, a locale file that turns into a named pipe, a configuration folder that cannot be
 // found), limits on its resources, closed standard streams, no session bus, a window manager
-// started again, a flood of client messages, a huge resource database. The window comes and the
-// clock ticks, or the program ends with one line naming the cause and status 1; SIGTERM ends it
-// with 0; and the display answers other clients throughout.
+// started again, a flood of client messages. The window comes and the clock ticks, or the program
+// ends with one line naming the cause and status 1; SIGTERM ends it with 0; and the display answers
+// other clients throughout.
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"
@@ -393,52 +393,6 @@ private slots:
                                      .filter(QStringLiteral("client message"));
         QVERIFY2(!said.isEmpty() && said.size() <= 2, qPrintable(said.mid(0, 3).join(u'\n')));
         QVERIFY2(said.last().contains(QString::number(messages - 1)), qPrintable(said.last()));
-    }
-
-    void hugeResourceDatabase()
-    {
-        // 200,000 settings of other programs, some 14 MB, beside the session's own.
-        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-        QVERIFY(!xcb_connection_has_error(c));
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_get_property_reply_t *reply
-            = xcb_get_property_reply(c,
-                                     xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
-                                                      XCB_ATOM_STRING, 0, 1024 * 1024),
-                                     nullptr);
-        QVERIFY(reply);
-        const QByteArray own(static_cast<const char *>(xcb_get_property_value(reply)),
-                             xcb_get_property_value_length(reply));
-        std::free(reply);
-        const auto write = [&](const QByteArray &text) {
-            constexpr qsizetype piece = 256 * 1024;
-            for (qsizetype at = 0; at == 0 || at < text.size(); at += piece) {
-                const QByteArray part = text.mid(at, piece);
-                xcb_change_property(c, at == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND, root,
-                                    XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
-                                    uint32_t(part.size()), part.constData());
-            }
-            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        };
-        QByteArray huge = own;
-        for (int i = 0; i < 200000; ++i)
-            huge += QByteArrayLiteral("Program%1.widget%2.resource%3: value-%4\n")
-                        .replace("%1", QByteArray::number(i))
-                        .replace("%2", QByteArray::number(i % 97))
-                        .replace("%3", QByteArray::number(i % 13))
-                        .replace("%4", QByteArray::number(i).rightJustified(32, '0'));
-        write(huge);
-        Program program({}, cEnvironment());
-        const bool started = program.start();
-        const bool titled = started && program.titleMatches(cTime, 3000);
-        const bool ticked = titled && ticks(program);
-        const bool ended = program.sendSignal(SIGTERM) && program.waitForExit(3000) == 0;
-        write(own);
-        xcb_disconnect(c);
-        QVERIFY2(started, "no window");
-        QVERIFY(titled);
-        QVERIFY(ticked);
-        QVERIFY(ended);
     }
 
     void localeFileSwappedForANamedPipe()

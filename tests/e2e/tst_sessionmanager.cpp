@@ -2,9 +2,9 @@
 // The session manager's end of a session, against a real XSMP session manager: the program
 // registers, lets a shut-down go ahead without asking to interact, ends when told to die, and
 // goes on when a shut-down is cancelled or the session manager goes away.
-#include "xsession/Processes.h"
 #include "tests/support/Program.h"
 #include "tests/support/SessionManager.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
@@ -88,6 +88,11 @@ private slots:
                                     .arg(program.waitForExit(0))
                                     .arg(program.standardError())));
             QVERIFY(ticks(program));
+            // And it is idle again: a lost connection left readable would be read for ever.
+            const double before = program.cpuSeconds();
+            QVERIFY(program.titleTicked(2));
+            const double used = program.cpuSeconds() - before;
+            QVERIFY2(before >= 0 && used < 0.2, qPrintable(QString::number(used)));
         }
     }
 };

@@ -231,8 +231,8 @@ private slots:
         QVERIFY2(QTest::qWaitFor(asked, 10000) && program.state() == QProcess::Running,
                  trace.right(2000).constData());
         QVERIFY(!trace.contains("xcb"));
-        // Until the clock first writes it, the title is blank: the toolkit's stand-in, the
-        // application's name, is never seen.
+        // The first title is already the clock's, and any before it blank: the toolkit's
+        // stand-in, the application's name, is never seen.
         static const QRegularExpression anyTitle(
             QStringLiteral("xdg_toplevel@\\d+\\.set_title\\(\"([^\"]*)\"\\)"));
         for (auto it = anyTitle.globalMatch(QString::fromUtf8(trace)); it.hasNext();) {

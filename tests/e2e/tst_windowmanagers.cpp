@@ -246,7 +246,8 @@ private slots:
     void startedIconic()
     {
         QVERIFY(startProgram({QStringLiteral("-iconic")}, false));
-        QCOMPARE(m_program->wmState(), QStringLiteral("Iconic"));
+        // Mutter 48 may manage the window as normal first and take the initial state a moment on.
+        QTRY_COMPARE_WITH_TIMEOUT(m_program->wmState(), QStringLiteral("Iconic"), 5000);
         m_program->xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_program->window()});
         QTRY_VERIFY_WITH_TIMEOUT(m_program->wmState() == QStringLiteral("Normal"), 5000);

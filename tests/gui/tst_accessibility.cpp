@@ -6,7 +6,6 @@
 #include "picture/ImageControl.h"
 #include "picture/ToolTipWindow.h"
 #include "platform/ApplicationTitle.h"
-#include "platform/WindowTitle.h"
 #include "tests/support/Program.h"
 #include "xsession/XSession.h"
 
@@ -143,10 +142,10 @@ private slots:
         form.showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
-        QString title = platform::windowTitle(form);
+        QString title = form.windowTitle();
         for (int tick = 0; tick < 2; ++tick) {
-            QTRY_VERIFY_WITH_TIMEOUT(platform::windowTitle(form) != title, 2500);
-            title = platform::windowTitle(form);
+            QTRY_VERIFY_WITH_TIMEOUT(form.windowTitle() != title, 2500);
+            title = form.windowTitle();
             QVERIFY(title.startsWith(QStringLiteral("               ")));
             QCOMPARE(window->text(QAccessible::Name), title.trimmed());
         }

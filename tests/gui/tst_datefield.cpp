@@ -5,7 +5,6 @@
 #include "calendar/DateTimePicker.h"
 #include "calendar/DateTimeValue.h"
 #include "picture/ImageControl.h"
-#include "platform/WindowTitle.h"
 #include "tests/support/Program.h"
 #include "xsession/XSession.h"
 
@@ -545,7 +544,7 @@ private slots:
     {
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
-        const QString titleBefore = platform::windowTitle(*m_form);
+        const QString titleBefore = m_form->windowTitle();
         QTest::keyClick(m_field, Qt::Key_F4);
         QCalendarWidget *calendar = m_field->calendar();
         QWidget *popup = calendar->window();
@@ -562,7 +561,7 @@ private slots:
         QCOMPARE(timeOf(m_field->value()), QTime(12, 42, 7, 295));
         QCOMPARE(m_field->text(), QStringLiteral("Thursday, July 20, 2000"));
         QCOMPARE(m_form->Image1->geometry(), QRect(7, 27, 189, 152));
-        QVERIFY(platform::windowTitle(*m_form).startsWith(titleBefore.left(15)));
+        QVERIFY(m_form->windowTitle().startsWith(titleBefore.left(15)));
     }
 
     // F4 and Alt+Down press the arrow where the style puts it, under another style too and from

@@ -9,7 +9,6 @@
 #include "picture/ToolTipWindow.h"
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
-#include "platform/WindowTitle.h"
 #include "tests/support/OwnDisplay.h"
 #include "tests/support/Program.h"
 #include "xsession/XSession.h"
@@ -108,7 +107,6 @@ private slots:
     void designColoursAndTexts()
     {
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0, 0, 128));
-        QVERIFY(platform::windowTitle(*m_form).isEmpty());
         QVERIFY(m_form->toolTip().isEmpty());
     }
 
@@ -133,30 +131,39 @@ private slots:
         QCOMPARE(m_activations->count(), 1);
         QCOMPARE(m_activations->first().first().value<QObject *>(), m_form);
         QCOMPARE(QApplication::focusWidget(), m_form->DateTimePicker1);
-        QVERIFY(platform::windowTitle(*m_form).startsWith(QString(15, u' ')));
-        QVERIFY(platform::windowTitle(*m_form).at(15) != u' ');
+        QVERIFY(m_form->windowTitle().startsWith(QString(15, u' ')));
+        QVERIFY(m_form->windowTitle().at(15) != u' ');
+    }
+
+    // The title holds the time from the start, before the window is first made, so that the
+    // toolkit's stand-in for an empty title (the application's name) is never written.
+    void titleHoldsTheTimeBeforeTheWindowIsMade()
+    {
+        QVERIFY(!m_form->windowHandle());
+        QVERIFY2(QRegularExpression(QStringLiteral("^ {15}\\S.*$"))
+                     .match(m_form->windowTitle())
+                     .hasMatch(),
+                 qPrintable(m_form->windowTitle()));
     }
 
     // A change of the regional settings shows in the title as soon as it applies, within the
-    // same event, not at the next tick; before the clock's first write the title stays empty.
+    // same event, not at the next tick.
     void regionalChangeRewritesTheTitleAtOnce()
     {
         const auto restore = qScopeGuard([] { titleclock::rebuildFormatSettings(QLocale::c()); });
         titleclock::rebuildFormatSettings(QLocale(QStringLiteral("en_US")));
-        m_form->regionalSettingsChanged();
-        QVERIFY(platform::windowTitle(*m_form).isEmpty());
         m_form->showAsRequested(platform::ShowRequest::Normal);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         const QRegularExpression twelveHour(
             QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$"));
-        QVERIFY2(twelveHour.match(platform::windowTitle(*m_form)).hasMatch(),
-                 qPrintable(platform::windowTitle(*m_form)));
+        QVERIFY2(twelveHour.match(m_form->windowTitle()).hasMatch(),
+                 qPrintable(m_form->windowTitle()));
         titleclock::rebuildFormatSettings(QLocale(QStringLiteral("fi_FI")));
         m_form->regionalSettingsChanged();
         const QRegularExpression finnish(
             QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$"));
-        QVERIFY2(finnish.match(platform::windowTitle(*m_form)).hasMatch(),
-                 qPrintable(platform::windowTitle(*m_form)));
+        QVERIFY2(finnish.match(m_form->windowTitle()).hasMatch(),
+                 qPrintable(m_form->windowTitle()));
     }
 
     void minimisingAndRestoringDoNotActivateAgain()
@@ -345,11 +352,11 @@ private:
     // from now on: the program's own event loop at work, with whatever it had due done.
     bool titleTicked(int changes) const
     {
-        QString last = platform::windowTitle(*m_form);
+        QString last = m_form->windowTitle();
         int seen = 0;
         return QTest::qWaitFor(
             [&] {
-                const QString now = platform::windowTitle(*m_form);
+                const QString now = m_form->windowTitle();
                 if (now != last) {
                     last = now;
                     ++seen;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// How often a screen reader is told of the window's new name: once for each new title, whoever
-// writes it, on every release of the toolkit. Counted in this process, with the accessibility
+// How often a screen reader is told of the window's new name: once for each new title, shown
+// or not, on every release of the toolkit. Counted in this process, with the accessibility
 // bridge woken by a screen reader's flag on a bus of the test's own.
 #include "platform/Form.h"
-#include "platform/WindowTitle.h"
 #include "tests/support/AccessibilityBus.h"
 #include "xsession/XSession.h"
 
@@ -34,10 +33,10 @@ private slots:
     void oncePerTitle_data()
     {
         QTest::addColumn<bool>("shown");
-        // Shown, the program writes the title to the X server itself; before the window has its
-        // native window, the toolkit takes the title.
-        QTest::newRow("written by the program") << true;
-        QTest::newRow("taken by the toolkit") << false;
+        // Shown, the toolkit writes the title to the X server at once; before the window has its
+        // native window, it only keeps it.
+        QTest::newRow("shown") << true;
+        QTest::newRow("not yet shown") << false;
     }
     void oncePerTitle()
     {
@@ -55,8 +54,8 @@ private slots:
         nameChanges = 0;
         const QAccessible::UpdateHandler previous
             = QAccessible::installUpdateHandler(countNameChanges);
-        platform::setWindowTitle(form, QStringLiteral("               9:05:03 pm"));
-        platform::setWindowTitle(form, QStringLiteral("               9:05:04 pm"));
+        form.setWindowTitle(QStringLiteral("               9:05:03 pm"));
+        form.setWindowTitle(QStringLiteral("               9:05:04 pm"));
         QAccessible::installUpdateHandler(previous);
         watched = nullptr;
         QCOMPARE(nameChanges, 2);

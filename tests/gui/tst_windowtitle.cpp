@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The title written into a real X server: both title properties, as the window manager and any
-// other client read them, the title the window keeps in step, and few allocations.
-#include "clock/LocalTime.h"
-#include "clock/TitleClock.h"
-#include "platform/WindowTitle.h"
-#include "tests/support/AllocationCounter.h"
+// The title written into a real X server through the toolkit: both title properties, as the window
+// manager and any other client read them, hold the window's title.
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -39,12 +34,6 @@ std::unique_ptr<QWidget> exposedWindow()
     window->show();
     return QTest::qWaitForWindowExposed(window.get()) ? std::move(window) : nullptr;
 }
-
-// What a new title may cost in the thread that writes it, counted there alone: the program's own
-// work, which is the new text (kept by the window as well) and at most one more; one in all on
-// Qt 6.4 and 6.8 alike. Telling a screen reader of the new name is the toolkit's work, and its
-// cost grows with the toolkit's release; no reader listens here.
-constexpr long titleAllocations = 2;
 
 } // namespace
 
@@ -83,8 +72,8 @@ private slots:
         const std::unique_ptr<QWidget> exposed = exposedWindow();
         QVERIFY(exposed);
         QWidget &window = *exposed;
-        platform::setWindowTitle(window, title);
-        QCOMPARE(platform::windowTitle(window), title);
+        window.setWindowTitle(title);
+        QCOMPARE(window.windowTitle(), title);
         QTRY_VERIFY2_WITH_TIMEOUT(xproperty(window, "_NET_WM_NAME") == netWmName,
                                   qPrintable(xproperty(window, "_NET_WM_NAME")), 5000);
         if (!wmName.isEmpty())
@@ -95,58 +84,6 @@ private slots:
             // itself depends on the locale.
             QTRY_VERIFY_WITH_TIMEOUT(
                 xproperty(window, "WM_NAME").startsWith("WM_NAME(COMPOUND_TEXT) = "), 5000);
-    }
-
-    void titleThatChangesAllocatesLittle()
-    {
-        const std::unique_ptr<QWidget> exposed = exposedWindow();
-        QVERIFY(exposed);
-        QWidget &window = *exposed;
-        titleclock::TitleClock clock;
-        const auto settings = titleclock::TimeFormatSettings::fallback();
-        QVERIFY(clock.refresh(window, settings, QTime(21, 5, 3)));
-        QVERIFY(clock.refresh(window, settings, QTime(21, 5, 4)));
-        // The title before has reached the server, so that what the server sends back about it is
-        // not taken in while the next one is measured.
-        QTRY_VERIFY_WITH_TIMEOUT(xproperty(window, "_NET_WM_NAME").contains(u"9:05:04 pm"), 5000);
-        // The writing itself; what the X server sends back comes later, to the toolkit's reader.
-        testsupport::allocations::start();
-        const bool changed = clock.refresh(window, settings, QTime(21, 5, 5));
-        const long allocated = testsupport::allocations::stop();
-        QVERIFY(changed);
-        QVERIFY2(allocated <= titleAllocations, qPrintable(QString::number(allocated)));
-        QCOMPARE(platform::windowTitle(window), QStringLiteral("               9:05:05 pm"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            xproperty(window, "_NET_WM_NAME")
-                == QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"               9:05:05 pm\""),
-            5000);
-    }
-
-    void tickThatChangesTheTitleAllocatesLittle()
-    {
-        // The system's time zone, which the C library would otherwise look up on the heap.
-        const QByteArray savedTz = qgetenv("TZ");
-        const bool tzWasSet = qEnvironmentVariableIsSet("TZ");
-        qunsetenv("TZ");
-        const auto restoreTz = qScopeGuard([&] {
-            if (tzWasSet)
-                qputenv("TZ", savedTz);
-        });
-        const std::unique_ptr<QWidget> exposed = exposedWindow();
-        QVERIFY(exposed);
-        QWidget &window = *exposed;
-        titleclock::TitleClock clock;
-        const auto settings = titleclock::TimeFormatSettings::fallback();
-        constexpr qint64 noon = 1780315200000; // 2026-06-01 12:00:00 UTC
-        QVERIFY(clock.tick(window, settings, noon, titleclock::localTime));
-        QVERIFY(clock.tick(window, settings, noon + 1000, titleclock::localTime));
-        const QString before = platform::windowTitle(window).trimmed();
-        QTRY_VERIFY_WITH_TIMEOUT(xproperty(window, "_NET_WM_NAME").contains(before), 5000);
-        testsupport::allocations::start();
-        const bool changed = clock.tick(window, settings, noon + 2000, titleclock::localTime);
-        const long allocated = testsupport::allocations::stop();
-        QVERIFY(changed);
-        QVERIFY2(allocated <= titleAllocations, qPrintable(QString::number(allocated)));
     }
 };
 

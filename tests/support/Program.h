@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/WindowManagerQuirks.h"
+
 #include <QMargins>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,10 +12,11 @@
 
 namespace testsupport {
 
-// The program keeps its size 150 ms after the last change of geometry, at its next look, every
-// 50 ms; with a margin for the window manager to carry out what it asks. A title tick seen once
-// this has passed since a change shows that the program has had its chance to undo the change.
-constexpr int sizeKeepingMs = 300;
+// The program keeps its size a while after the last change of geometry, at its next look; with a
+// margin for the window manager to carry out what it asks. A title tick seen once this has passed
+// since a change shows that the program has had its chance to undo the change.
+constexpr int sizeKeepingMs
+    = platform::wmquirks::firstLookMs + platform::wmquirks::lookEveryMs + 100;
 
 // The program as a person meets it: started as a separate process on the test's display, and read
 // from outside through the X server, with xprop, xwininfo and xdotool.

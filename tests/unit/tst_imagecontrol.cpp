@@ -4,6 +4,7 @@
 #include "picture/JpegDecoder.h"
 #include "picture/Stretch.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -38,6 +39,14 @@ QImage painted(ImageControl &control)
 QImage expected(const QSize &size)
 {
     return stretchNearest(decodeJpeg(builtInPicture()), size).convertToFormat(QImage::Format_RGB32);
+}
+
+// The threads of this process, as the kernel lists them.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 } // namespace
@@ -112,11 +121,13 @@ private slots:
     void destroyedBeforeItsFirstPaint()
     {
         // The stream is released with the control; the decoding under way is waited for, not left
-        // reading it.
+        // reading it: once the control has gone, so has the thread that decoded for it.
         auto stream = std::make_unique<QByteArray>(builtInPicture());
         auto control = std::make_unique<ImageControl>();
+        const int threadsBefore = threadCount();
         control->setJpeg(QByteArray::fromRawData(stream->constData(), stream->size()));
         control.reset();
+        QVERIFY(threadCount() <= threadsBefore);
         stream.reset();
     }
 };

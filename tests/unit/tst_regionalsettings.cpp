@@ -147,20 +147,23 @@ private slots:
         if (!lcAll.isEmpty())
             environment.insert(QStringLiteral("LC_ALL"), lcAll);
 
-        regional::RegionalSettings settings(environment, files, false);
+        regional::RegionalSettings settings(environment, files, QString(), false);
+        QSignalSpy read(&settings, &regional::RegionalSettings::localeFileRead);
+        // Followed from the moment both files have been read at the start.
+        if (lcAll.isEmpty())
+            QTRY_COMPARE(read.size(), 2);
         QString current = lcAll.isEmpty() ? QStringLiteral("en_US") : QStringLiteral("fi_FI");
         QCOMPARE(nameOf(settings.timeLocale()), current);
         QCOMPARE(QLocale().name(), current);
         QStringList changes;
         connect(&settings, &regional::RegionalSettings::timeLocaleChanged, this,
                 [&changes](const std::optional<QLocale> &locale) { changes << nameOf(locale); });
-        // The settings' own watch, for the moment it has settled on a file: the settings hear of
-        // it first, so a change that it would cause has come by then. With LC_ALL set nothing is
-        // watched, and so nothing can change.
-        const auto *watch = settings.findChild<regional::FileWatch *>();
+        // The moment the settings have read a file again: a change that it would cause has come
+        // by then. With LC_ALL set nothing is watched, and so nothing can change.
         std::unique_ptr<QSignalSpy> settled;
-        if (watch)
-            settled = std::make_unique<QSignalSpy>(watch, &regional::FileWatch::settled);
+        if (lcAll.isEmpty())
+            settled = std::make_unique<QSignalSpy>(&settings,
+                                                   &regional::RegionalSettings::localeFileRead);
         const auto settledOn = [&settled](int file) {
             for (const QList<QVariant> &arguments : *settled)
                 if (arguments.at(0).toInt() == file)

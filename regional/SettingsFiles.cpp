@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "SettingsFiles.h"
+
+#include "FileWatch.h"
+#include "LocaleNames.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <time.h>
+
+namespace regional {
+
+SettingsFiles::SettingsFiles(const QStringList &confFiles, const QString &zoneFile)
+    : m_confFiles(confFiles)
+    , m_zoneFile(zoneFile)
+{ }
+
+void SettingsFiles::start()
+{
+    // Signals go to the other threads: held in a call that waits for a file system, this thread
+    // could take a termination signal and never come to handle it. Faults stay its own.
+    sigset_t blocked;
+    ::sigfillset(&blocked);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS})
+        ::sigdelset(&blocked, fault);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    QStringList paths = m_confFiles;
+    if (!m_zoneFile.isEmpty())
+        paths.append(m_zoneFile);
+    // Watched before they are read, so that no change in between goes unseen.
+    m_watch = new FileWatch(paths, this);
+    connect(m_watch, &FileWatch::settled, this, &SettingsFiles::settled);
+    for (qsizetype i = 0; i < m_confFiles.size(); ++i)
+        readConf(int(i), true);
+}
+
+void SettingsFiles::readConf(int index, bool initial)
+{
+    emit timeLocaleRead(index, timeLocaleNameInConf(readSmallRegularFile(m_confFiles.at(index))),
+                        initial);
+}
+
+void SettingsFiles::settled(int index)
+{
+    if (index < m_confFiles.size()) {
+        readConf(index, false);
+        return;
+    }
+    // The C library reads the zone again only from a regular file: anything else could hold its
+    // reader, and with it every thread that asks the time, for good. Its own lock keeps the
+    // window's thread from reading the zone half-way.
+    struct stat status;
+    // A missing one is UTC to it, and read from nowhere.
+    if (::stat(QFile::encodeName(m_zoneFile).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return;
+    ::tzset();
+    emit timeZoneChanged();
+}
+
+} // namespace regional

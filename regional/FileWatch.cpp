@@ -56,6 +56,19 @@ bool isNewRegularFile(const QByteArray &path)
         && status.st_nlink == 1;
 }
 
+// A file made without a name (O_TMPFILE) and linked in under the watched one, as QSaveFile and
+// others make a new file whole in one step, is closed after it has its name; the kernel tells of
+// the close by the name the file had before, "#" and its inode number.
+bool isClosedUnnamed(const char *name, const QByteArray &entry)
+{
+    if (name[0] != '#')
+        return false;
+    bool ok = false;
+    const qulonglong inode = QByteArray(name + 1).toULongLong(&ok);
+    struct stat status;
+    return ok && ::lstat(entry.constData(), &status) == 0 && status.st_ino == inode;
+}
+
 } // namespace
 
 FileStamp FileStamp::of(const QByteArray &path)
@@ -349,6 +362,11 @@ void FileWatch::handle(int watch, uint32_t mask, const char *name, bool &rearm)
         for (const Step &step : watched.steps) {
             if (step.watch != watch)
                 continue;
+            if (name && step.last && watched.created && (mask & IN_CLOSE_WRITE)
+                && isClosedUnnamed(name, step.entry)) {
+                whole(watched);
+                break;
+            }
             if (!name) {
                 // The folder itself has gone or moved.
                 rearm = true;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -346,6 +347,12 @@ private slots:
             << Operation(nothing) << Operation(written) << false;
         QTest::newRow("renamed over") << Operation(written) << Operation([](Place &p) {
             return renameOver(p.file, "LANG=fi_FI.UTF-8\n");
+        }) << false;
+        // Made without a name and linked in, closed only after it has its name.
+        QTest::newRow("made whole in one step, as QSaveFile does") << Operation(
+            nothing) << Operation([](Place &p) {
+            QSaveFile file(p.file);
+            return file.open(QIODevice::WriteOnly) && file.write("LANG=C\n") == 7 && file.commit();
         }) << false;
         QTest::newRow("written, its writer still at it")
             << Operation(written) << Operation([](Place &p) {

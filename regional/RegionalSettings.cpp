@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QThread>
 
+#include <atomic>
+
 namespace regional {
 
 namespace {
@@ -19,6 +21,8 @@ constexpr uint filesThreadStack = 256 * 1024;
 // How long the program's end waits for the files' thread to finish: it ends at once unless it is
 // held in a call that does not return, which is then left to the end of the process.
 constexpr int filesThreadEndMs = 100;
+// A files' thread left behind so.
+std::atomic<QThread *> leftBehind = nullptr;
 
 } // namespace
 
@@ -62,8 +66,13 @@ RegionalSettings::~RegionalSettings()
     disconnect(m_files, nullptr, this, nullptr);
     m_files->deleteLater();
     m_thread->quit();
-    if (m_thread->wait(QDeadlineTimer(filesThreadEndMs)))
+    if (m_thread->wait(QDeadlineTimer(filesThreadEndMs))) {
         delete m_thread;
+        return;
+    }
+    // Held in a call that does not return, the thread still uses what it has: it is left to the
+    // end of the process, and kept where it is still known to be in use.
+    leftBehind.store(m_thread);
 }
 
 QString RegionalSettings::followedZoneFile(const QProcessEnvironment &environment)

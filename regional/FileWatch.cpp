@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FileWatch.h"
 
+#include "PolledStamps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -70,39 +72,6 @@ bool isClosedUnnamed(const char *name, const QByteArray &entry)
 }
 
 } // namespace
-
-FileStamp FileStamp::of(const QByteArray &path)
-{
-    struct stat status;
-    if (::stat(path.constData(), &status) != 0)
-        return {};
-    const auto ns = [](const timespec &t) {
-        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-    };
-    return {true,
-            S_ISREG(status.st_mode),
-            quint64(status.st_dev),
-            quint64(status.st_ino),
-            qint64(status.st_size),
-            ns(status.st_mtim),
-            ns(status.st_ctim)};
-}
-
-QList<int> PolledStamps::check(const std::vector<FileStamp> &now)
-{
-    QList<int> report;
-    for (size_t i = 0; i < now.size() && i < m_reported.size(); ++i) {
-        if (m_first)
-            m_reported[i] = now[i];
-        else if (now[i] != m_reported[i] && now[i] == m_seen[i]) {
-            m_reported[i] = now[i];
-            report.append(int(i));
-        }
-        m_seen[i] = now[i];
-    }
-    m_first = false;
-    return report;
-}
 
 QByteArray readSmallRegularFile(const QString &path, qsizetype limit)
 {
@@ -334,10 +303,10 @@ void FileWatch::startPolling()
 
 void FileWatch::poll()
 {
-    std::vector<FileStamp> now;
+    std::vector<PolledStamps::Stamp> now;
     now.reserve(m_watched.size());
     for (const Watched &watched : m_watched)
-        now.push_back(FileStamp::of(QFile::encodeName(watched.path)));
+        now.push_back(PolledStamps::Stamp::of(QFile::encodeName(watched.path)));
     for (const int index : m_polled->check(now))
         emit settled(index);
 }

@@ -16,52 +16,12 @@ class QSocketNotifier;
 
 namespace regional {
 
+class PolledStamps;
+
 // What a small regular file holds, read without ever blocking: anything that is not a regular file
 // once opened (a named pipe, a device, a folder) holds nothing, and so does a file that is missing
 // or unreadable. At most limit bytes are read.
 QByteArray readSmallRegularFile(const QString &path, qsizetype limit = 64 * 1024);
-
-// What a path leads to at one look, as far as a change of it can be told from outside: a file
-// replaced, rewritten, moved or made again looks different.
-struct FileStamp
-{
-    bool exists = false;
-    bool regular = false;
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-
-    static FileStamp of(const QByteArray &path);
-    bool operator==(const FileStamp &other) const
-    {
-        return exists == other.exists && regular == other.regular && device == other.device
-            && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs
-            && changedNs == other.changedNs;
-    }
-    bool operator!=(const FileStamp &other) const { return !(*this == other); }
-};
-
-// Where no inotify watch is to be had: the paths looked at again on each check, and a path
-// reported once it has looked different from what was last reported at two checks in a row, so
-// that a file still being written is not read half-way.
-class PolledStamps
-{
-public:
-    explicit PolledStamps(qsizetype count)
-        : m_reported(size_t(count))
-        , m_seen(size_t(count))
-    { }
-
-    // The stamps of the paths now, in the order given; the indices of those to report.
-    QList<int> check(const std::vector<FileStamp> &now);
-
-private:
-    std::vector<FileStamp> m_reported;
-    std::vector<FileStamp> m_seen;
-    bool m_first = true;
-};
 
 // Watches files by their absolute paths for any change of what a path holds: written in place,
 // replaced, created or removed, also when a folder on the way, or a link the way passes through,

@@ -2,6 +2,7 @@
 // The file watch: what happens to a watched path in a folder of the test's own, and whether the
 // watch reports it, only once it is quiet, and goes on following the path afterwards.
 #include "regional/FileWatch.h"
+#include "regional/PolledStamps.h"
 #include "tests/support/FileOperations.h"
 
 #include <QDir>
@@ -411,14 +412,14 @@ private slots:
     // leads to looks different from what was last reported at two looks in a row.
     void polledStamps()
     {
-        using regional::FileStamp;
+        using Stamp = regional::PolledStamps::Stamp;
         regional::PolledStamps polled(2);
-        const FileStamp a{true, true, 1, 10, 7, 100, 100};
-        FileStamp b = a;
+        const Stamp a{true, true, 1, 10, 7, 100, 100};
+        Stamp b = a;
         b.modifiedNs = 200;
-        FileStamp c = b;
+        Stamp c = b;
         c.size = 8;
-        const FileStamp missing;
+        const Stamp missing;
         QCOMPARE(polled.check({a, missing}), QList<int>()); // the first look is the start
         QCOMPARE(polled.check({a, missing}), QList<int>());
         QCOMPARE(polled.check({b, missing}), QList<int>()); // still being written, maybe

@@ -9,6 +9,7 @@
 
 #include "platform/ApplicationTitle.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -127,7 +128,8 @@ FileWatch::FileWatch(const QStringList &paths, Timing timing, bool poll, QObject
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &FileWatch::readEvents);
     m_gap.setSingleShot(true);
-    m_gap.setInterval(stormGapMs);
+    // Precise: a millisecond's gap is not rounded up to a coarse timer's grain.
+    m_gap.setTimerType(Qt::PreciseTimer);
     connect(&m_gap, &QTimer::timeout, this, [this] {
         if (m_notifier)
             m_notifier->setEnabled(true);
@@ -392,7 +394,9 @@ void FileWatch::readEvents()
     // What comes in the meantime waits in the kernel's queue, so that a storm wakes the program
     // a few times a second, not once an event.
     m_notifier->setEnabled(false);
-    m_gap.start();
+    const bool writing = std::any_of(m_watched.cbegin(), m_watched.cend(),
+                                     [](const Watched &watched) { return watched.writing; });
+    m_gap.start(writing ? writingGapMs : stormGapMs);
 }
 
 } // namespace regional

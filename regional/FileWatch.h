@@ -56,6 +56,9 @@ public:
     // Events are read at most this often; those that come in between wait in the kernel's queue,
     // where repeats of the same event are merged.
     static constexpr int stormGapMs = 25;
+    // While a watched file is being written its close is what is waited for, and is read this
+    // soon: writes to the watched files themselves wake the watch at most this often.
+    static constexpr int writingGapMs = 1;
 
     // Whether the paths are checked now and then rather than watched.
     bool polls() const { return m_polled != nullptr; }

@@ -231,6 +231,34 @@ private slots:
             QCOMPARE(QLocale().name(), current == noLocale ? QStringLiteral("C") : current);
         }
     }
+
+    // The zone file is followed too, LC_ALL or not: once it is replaced, the C library has read
+    // the zone again before the settings say so.
+    void followsTheZoneFile_data()
+    {
+        QTest::addColumn<QString>("lcAll");
+        QTest::newRow("LC_ALL unset") << "";
+        QTest::newRow("LC_ALL set") << "fi_FI.UTF-8";
+    }
+    void followsTheZoneFile()
+    {
+        QFETCH(QString, lcAll);
+        QTemporaryDir dir;
+        const QString zone = dir.filePath(QStringLiteral("etc/localtime"));
+        QVERIFY(writeInPlace(zone, "TZif2 a zone, as far as the watch can tell"));
+        QProcessEnvironment environment;
+        if (!lcAll.isEmpty())
+            environment.insert(QStringLiteral("LC_ALL"), lcAll);
+        regional::RegionalSettings settings(
+            environment, {dir.filePath(QStringLiteral("etc/locale.conf"))}, zone, false);
+        QSignalSpy changed(&settings, &regional::RegionalSettings::timeZoneChanged);
+        // Replaced again until it is seen: the watch is set in the background.
+        QTRY_VERIFY((renameOver(zone, "TZif2 another zone"), !changed.isEmpty()));
+        QCOMPARE(regional::RegionalSettings::followedZoneFile(environment),
+                 QStringLiteral("/etc/localtime"));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        QCOMPARE(regional::RegionalSettings::followedZoneFile(environment), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRegionalSettings)

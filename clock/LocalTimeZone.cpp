@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "LocalTimeZone.h"
 
+#include "platform/HelperThreadSignals.h"
+
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -79,13 +79,7 @@ QByteArray timeZoneToSet(const char *tz, int answerMs, const QByteArray &default
     auto look = std::make_shared<ZoneLook>();
     try {
         std::thread([look, file] {
-            // Signals go to the window's thread, which handles them: one held here in a file
-            // system that does not answer would never be.
-            sigset_t blocked;
-            ::sigfillset(&blocked);
-            for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS})
-                ::sigdelset(&blocked, fault);
-            ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+            platform::leaveSignalsToTheWindowsThread();
             const bool readable = readableAsTheCLibraryReadsIt(file);
             const std::lock_guard lock(look->mutex);
             look->readable = readable;

@@ -3,11 +3,10 @@
 
 #include "FileWatch.h"
 #include "LocaleNames.h"
+#include "platform/HelperThreadSignals.h"
 
 #include <QFile>
 
-#include <csignal>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -20,13 +19,7 @@ SettingsFiles::SettingsFiles(const QStringList &confFiles, const QString &zoneFi
 
 void SettingsFiles::start()
 {
-    // Signals go to the other threads: held in a call that waits for a file system, this thread
-    // could take a termination signal and never come to handle it. Faults stay its own.
-    sigset_t blocked;
-    ::sigfillset(&blocked);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS})
-        ::sigdelset(&blocked, fault);
-    ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    platform::leaveSignalsToTheWindowsThread();
     QStringList paths = m_confFiles;
     if (!m_zoneFile.isEmpty())
         paths.append(m_zoneFile);

@@ -3,15 +3,14 @@
 
 #include "platform/HelperThreadSignals.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
-#include <memory>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace titleclock {
@@ -25,13 +24,27 @@ constexpr char systemZoneFolder[] = "/usr/share/zoneinfo";
 // Larger than any zone file; what lies beyond is not waited for.
 constexpr size_t zoneReadLimit = 1024 * 1024;
 
-// Shared by the thread that looks at the file and the one that waits for it, so that a thread
-// left behind never writes to memory that is gone.
+// Enough for reading a file in portions.
+constexpr size_t lookStack = 64 * 1024;
+
+// Shared by the thread that looks at the file and the one that waits for it, and gone once both
+// are done with it, so that a thread left behind never writes to memory that is gone. Plain
+// threads and counts rather than the standard library's, whose shared states are polymorphic:
+// this runs before the limits are checked, where the sanitizers' check of a polymorphic object
+// finds no descriptor left for its look at memory and takes the object for a broken one.
 struct ZoneLook
 {
+    QByteArray file;
     std::mutex mutex;
     std::condition_variable given;
     std::optional<bool> readable;
+    std::atomic<int> users = 2;
+
+    void leave()
+    {
+        if (users.fetch_sub(1) == 1)
+            delete this;
+    }
 };
 
 // Whether the C library can read the file as it would: a regular file read through, or none
@@ -76,23 +89,44 @@ QByteArray timeZoneToSet(const char *tz, int answerMs, const QByteArray &default
     const QByteArray file = zoneFileFor(tz, defaultZoneFile);
     if (file.isEmpty())
         return {};
-    auto look = std::make_shared<ZoneLook>();
-    try {
-        std::thread([look, file] {
-            platform::leaveSignalsToTheWindowsThread();
-            const bool readable = readableAsTheCLibraryReadsIt(file);
-            const std::lock_guard lock(look->mutex);
-            look->readable = readable;
-            look->given.notify_all();
-        }).detach();
-    } catch (const std::system_error &) {
+    auto *look = new ZoneLook;
+    look->file = file;
+    pthread_attr_t attributes;
+    pthread_t thread;
+    const bool started = ::pthread_attr_init(&attributes) == 0
+        && ::pthread_attr_setstacksize(&attributes, lookStack) == 0
+        && ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0
+        && ::pthread_create(
+               &thread, &attributes,
+               [](void *shared) -> void * {
+                   auto *look = static_cast<ZoneLook *>(shared);
+                   platform::leaveSignalsToTheWindowsThread();
+                   const bool readable = readableAsTheCLibraryReadsIt(look->file);
+                   {
+                       const std::lock_guard lock(look->mutex);
+                       look->readable = readable;
+                       look->given.notify_all();
+                   }
+                   look->leave();
+                   return nullptr;
+               },
+               look)
+            == 0;
+    ::pthread_attr_destroy(&attributes);
+    if (!started) {
+        delete look;
         // No thread to be had: looked at here, as the C library would look anyway.
         return readableAsTheCLibraryReadsIt(file) ? QByteArray() : QByteArray(utcWithoutFile);
     }
-    std::unique_lock lock(look->mutex);
-    look->given.wait_for(lock, std::chrono::milliseconds(answerMs),
-                         [&look] { return look->readable.has_value(); });
-    return look->readable.value_or(false) ? QByteArray() : QByteArray(utcWithoutFile);
+    bool readable = false;
+    {
+        std::unique_lock lock(look->mutex);
+        look->given.wait_for(lock, std::chrono::milliseconds(answerMs),
+                             [look] { return look->readable.has_value(); });
+        readable = look->readable.value_or(false);
+    }
+    look->leave();
+    return readable ? QByteArray() : QByteArray(utcWithoutFile);
 }
 
 } // namespace titleclock

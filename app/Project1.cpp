@@ -3,7 +3,7 @@
 #include "Unit1Design.h"
 
 #include "clock/FormatSettings.h"
-#include "clock/LocalTime.h"
+#include "clock/LocalTimeZone.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/FontConfigLoader.h"
 #include "platform/Icons.h"
@@ -20,6 +20,7 @@
 #include <QStyleHints>
 
 #include <clocale>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -50,7 +51,8 @@ int main(int argc, char *argv[])
     if (commandLine.information != startup::CommandLine::Information::None)
         return startup::answerInformation(commandLine.information, argv[0]);
     // Before anything has the C library read the time zone: one whose file would block it is UTC.
-    titleclock::updateLocalTimeZone();
+    if (const QByteArray tz = titleclock::timeZoneToSet(std::getenv("TZ")); !tz.isNull())
+        qputenv("TZ", tz);
     if (const QString problem = startup::prepareToolkit(commandLine, argc, argv);
         !problem.isEmpty())
         // No application object yet, so the title comes from the name the program was started by.
@@ -90,6 +92,8 @@ int main(int argc, char *argv[])
     }
     // A change shows in the title as soon as it applies, not half a second later at the next tick.
     QObject::connect(&regionalSettings, &regional::RegionalSettings::timeLocaleChanged, Form1,
+                     &TForm1::regionalSettingsChanged);
+    QObject::connect(&regionalSettings, &regional::RegionalSettings::timeZoneChanged, Form1,
                      &TForm1::regionalSettingsChanged);
     Form1->showAsRequested(commandLine.showRequest,
                            QString::fromLocal8Bit(commandLine.resourceName));

@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "LocalTime.h"
 
-#include "LocalTimeZone.h"
-
 #include <time.h>
 
 namespace titleclock {
 
-void updateLocalTimeZone()
-{
-    static LocalTimeZone zone;
-    zone.update();
-}
-
 QTime localTime(qint64 msecsSinceEpoch)
 {
-    updateLocalTimeZone();
     // Floor division, so that moments before the epoch fall into their own second.
     const qint64 seconds = msecsSinceEpoch / 1000 - (msecsSinceEpoch % 1000 < 0 ? 1 : 0);
     const int msecs = int(msecsSinceEpoch - seconds * 1000);

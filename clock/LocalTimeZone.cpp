@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "LocalTimeZone.h"
 
-#include <cstdlib>
+#include "platform/HelperThreadSignals.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
 #include <sys/stat.h>
-#include <utility>
+#include <unistd.h>
 
 namespace titleclock {
 
@@ -13,20 +21,55 @@ namespace {
 constexpr char utcWithoutFile[] = ":";
 // Where the C library looks for a relative zone name when TZDIR is unset.
 constexpr char systemZoneFolder[] = "/usr/share/zoneinfo";
+// Larger than any zone file; what lies beyond is not waited for.
+constexpr size_t zoneReadLimit = 1024 * 1024;
 
-bool operator==(const timespec &a, const timespec &b)
+// Enough for reading a file in portions.
+constexpr size_t lookStack = 64 * 1024;
+
+// Shared by the thread that looks at the file and the one that waits for it, and gone once both
+// are done with it, so that a thread left behind never writes to memory that is gone. Plain
+// threads and counts rather than the standard library's, whose shared states are polymorphic:
+// this runs before the limits are checked, where the sanitizers' check of a polymorphic object
+// finds no descriptor left for its look at memory and takes the object for a broken one.
+struct ZoneLook
 {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    QByteArray file;
+    std::mutex mutex;
+    std::condition_variable given;
+    std::optional<bool> readable;
+    std::atomic<int> users = 2;
+
+    void leave()
+    {
+        if (users.fetch_sub(1) == 1)
+            delete this;
+    }
+};
+
+// Whether the C library can read the file as it would: a regular file read through, or none
+// there at all (then TZ is a rule, or UTC).
+bool readableAsTheCLibraryReadsIt(const QByteArray &file)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    struct stat status;
+    bool readable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (readable) {
+        char buffer[4096];
+        size_t total = 0;
+        ssize_t got = 0;
+        while (total < zoneReadLimit && (got = ::read(fd, buffer, sizeof buffer)) > 0)
+            total += size_t(got);
+    }
+    ::close(fd);
+    return readable;
 }
 
 } // namespace
 
-LocalTimeZone::LocalTimeZone(QByteArray zoneFile)
-    : m_zoneFile(std::move(zoneFile))
-    , m_tzFile(m_zoneFile)
-{ }
-
-QByteArray LocalTimeZone::zoneFileFor(const char *tz, const QByteArray &defaultZoneFile)
+QByteArray zoneFileFor(const char *tz, const QByteArray &defaultZoneFile)
 {
     if (!tz)
         return defaultZoneFile;
@@ -41,73 +84,49 @@ QByteArray LocalTimeZone::zoneFileFor(const char *tz, const QByteArray &defaultZ
     return (folder.isEmpty() ? QByteArray(systemZoneFolder) : folder) + '/' + name;
 }
 
-LocalTimeZone::FileState LocalTimeZone::fileState() const
+QByteArray timeZoneToSet(const char *tz, int answerMs, const QByteArray &defaultZoneFile)
 {
-    struct stat status;
-    if (m_tzFile.isEmpty() || ::stat(m_tzFile.constData(), &status) != 0)
+    const QByteArray file = zoneFileFor(tz, defaultZoneFile);
+    if (file.isEmpty())
         return {};
-    return {true,          S_ISREG(status.st_mode), status.st_dev,
-            status.st_ino, status.st_size,          status.st_mtim};
-}
-
-bool LocalTimeZone::tzChanged(const char *tz)
-{
-    const bool changed = (tz != nullptr) != m_tzSet || (tz && qstrcmp(tz, m_tz.constData()) != 0);
-    if (changed) {
-        // Copied only when it changes, which is rare, so that a look allocates nothing.
-        m_tzSet = tz != nullptr;
-        m_tz = tz ? QByteArray(tz) : QByteArray();
-        m_tzFile = zoneFileFor(tz, m_zoneFile);
+    auto *look = new ZoneLook;
+    look->file = file;
+    pthread_attr_t attributes;
+    pthread_t thread;
+    const bool started = ::pthread_attr_init(&attributes) == 0
+        && ::pthread_attr_setstacksize(&attributes, lookStack) == 0
+        && ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0
+        && ::pthread_create(
+               &thread, &attributes,
+               [](void *shared) -> void * {
+                   auto *look = static_cast<ZoneLook *>(shared);
+                   platform::leaveSignalsToTheWindowsThread();
+                   const bool readable = readableAsTheCLibraryReadsIt(look->file);
+                   {
+                       const std::lock_guard lock(look->mutex);
+                       look->readable = readable;
+                       look->given.notify_all();
+                   }
+                   look->leave();
+                   return nullptr;
+               },
+               look)
+            == 0;
+    ::pthread_attr_destroy(&attributes);
+    if (!started) {
+        delete look;
+        // No thread to be had: looked at here, as the C library would look anyway.
+        return readableAsTheCLibraryReadsIt(file) ? QByteArray() : QByteArray(utcWithoutFile);
     }
-    return changed;
-}
-
-bool LocalTimeZone::update()
-{
-    const char *tz = std::getenv("TZ");
-    // What this put into TZ stands for what was there before.
-    if (tz && !m_instead.isNull() && qstrcmp(tz, m_instead.constData()) == 0)
-        tz = m_tzSet ? m_tz.constData() : nullptr;
-    else
-        m_instead = QByteArray();
-    bool changed = tzChanged(tz) || !m_updated;
-    const FileState file = fileState();
-    // The nanoseconds too: a file rewritten within the second it was last seen in may hold
-    // another zone, and a tzset() too many costs little.
-    const bool same = file.exists == m_file.exists
-        && (!file.exists
-            || (file.regular == m_file.regular && file.device == m_file.device
-                && file.inode == m_file.inode && file.size == m_file.size
-                && file.modified == m_file.modified));
-    m_file = file;
-    changed = changed || !same;
-    m_updated = true;
-    if (changed)
-        apply();
-    return changed;
-}
-
-void LocalTimeZone::apply()
-{
-    if (m_file.exists && !m_file.regular) {
-        m_instead = QByteArray(utcWithoutFile);
-        qputenv("TZ", m_instead);
-        ::tzset();
-        return;
+    bool readable = false;
+    {
+        std::unique_lock lock(look->mutex);
+        look->given.wait_for(lock, std::chrono::milliseconds(answerMs),
+                             [look] { return look->readable.has_value(); });
+        readable = look->readable.value_or(false);
     }
-    m_instead = QByteArray();
-    if (m_tzSet) {
-        // The C library reads the file named by TZ again only when TZ's text changes, and skips
-        // even that when the file's inode and modification second are those of the last file it
-        // read, whatever its name. A moment of UTC from no file, and back, makes it read the file
-        // as new.
-        qputenv("TZ", utcWithoutFile);
-        ::tzset();
-        qputenv("TZ", m_tz);
-    } else {
-        qunsetenv("TZ");
-    }
-    ::tzset();
+    look->leave();
+    return readable ? QByteArray() : QByteArray(utcWithoutFile);
 }
 
 } // namespace titleclock

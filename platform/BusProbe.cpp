@@ -16,6 +16,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -173,13 +174,40 @@ QByteArray sessionBusAddress()
     return address;
 }
 
+namespace {
+
+// The session bus's question, from askSessionBus() to setAsideSilentSessionBus(); the window's
+// thread alone asks and takes it, before the toolkit starts.
+struct SessionBusAsked
+{
+    std::shared_ptr<BusQuestion> question;
+    Clock::time_point deadline;
+};
+
+SessionBusAsked &sessionBusAsked()
+{
+    static SessionBusAsked asked;
+    return asked;
+}
+
+} // namespace
+
+void askSessionBus(int timeoutMs)
+{
+    SessionBusAsked &asked = sessionBusAsked();
+    asked.deadline = deadlineIn(timeoutMs);
+    asked.question = ask(sessionBusAddress(), asked.deadline, {});
+}
+
 void setAsideSilentSessionBus(int timeoutMs)
 {
-    const Clock::time_point deadline = deadlineIn(timeoutMs);
-    const std::shared_ptr<BusQuestion> question = ask(sessionBusAddress(), deadline, {});
+    SessionBusAsked &asked = sessionBusAsked();
+    if (!asked.question)
+        askSessionBus(timeoutMs);
+    const std::shared_ptr<BusQuestion> question = std::exchange(asked.question, nullptr);
     // A bus that refuses at once keeps no one waiting; only one that accepts and stays silent
     // does. The thread that asks it is left to end when it can.
-    if (question->answerBy(deadline).value_or(Reach::Silent) == Reach::Silent)
+    if (question->answerBy(asked.deadline).value_or(Reach::Silent) == Reach::Silent)
         qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBusSetAside);
 }
 

@@ -13,11 +13,18 @@ namespace platform {
 QByteArray systemBusAddress();
 QByteArray sessionBusAddress();
 
+// How long the session bus has to answer, from the moment it is asked: a bus daemon answers in a
+// millisecond or two, and the start-up's own work before the toolkit starts overlaps the wait.
+constexpr int sessionBusAnswerMs = 120;
+
 // A bus that accepts connections and never answers (or whose daemon is stopped) holds up every
-// program that connects to it for ever. When the session bus does not answer within the time, it
-// is set aside for this run, so that the toolkit's accessibility bridge, which connects to it
-// while the window is built, cannot stop the program.
-void setAsideSilentSessionBus(int timeoutMs = 500);
+// program that connects to it for ever. The toolkit's accessibility bridge connects to the
+// session bus on the window's thread while the window is built, so the bus is asked first:
+// askSessionBus() starts the question in the background, and setAsideSilentSessionBus(), once
+// the rest of the start-up before the toolkit is done, sets the bus aside for this run unless it
+// has answered by the question's deadline. Without a question asked before, it asks one then.
+void askSessionBus(int timeoutMs = sessionBusAnswerMs);
+void setAsideSilentSessionBus(int timeoutMs = sessionBusAnswerMs);
 
 // Without a session bus to be found, libdbus would start one for the accessibility bridge
 // (dbus-launch), which stays running after the program and leaves a file in the home folder. It is

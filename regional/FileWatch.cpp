@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "FileWatch.h"
 
+#include "PolledStamps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 
+#include "platform/ApplicationTitle.h"
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -53,30 +59,20 @@ bool isNewRegularFile(const QByteArray &path)
         && status.st_nlink == 1;
 }
 
-} // namespace
-
-Writer writerOf(const QByteArray &path)
+// A file made without a name (O_TMPFILE) and linked in under the watched one, as QSaveFile and
+// others make a new file whole in one step, is closed after it has its name; the kernel tells of
+// the close by the name the file had before, "#" and its inode number.
+bool isClosedUnnamed(const char *name, const QByteArray &entry)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return Writer::Unknown;
-    Writer writer = Writer::Unknown;
+    if (name[0] != '#')
+        return false;
+    bool ok = false;
+    const qulonglong inode = QByteArray(name + 1).toULongLong(&ok);
     struct stat status;
-    // A writer that opens the file while the lease is held is kept waiting for the moment until
-    // it is let go, and this process told by a signal: SIGURG, which is ignored, not SIGIO, which
-    // would end it.
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
-        && ::fcntl(fd, F_SETSIG, SIGURG) == 0) {
-        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-            writer = Writer::None;
-            ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        } else if (errno == EAGAIN) {
-            writer = Writer::Some;
-        }
-    }
-    ::close(fd);
-    return writer;
+    return ok && ::lstat(entry.constData(), &status) == 0 && status.st_ino == inode;
 }
+
+} // namespace
 
 QByteArray readSmallRegularFile(const QString &path, qsizetype limit)
 {
@@ -104,13 +100,13 @@ QByteArray readSmallRegularFile(const QString &path, qsizetype limit)
 }
 
 FileWatch::FileWatch(const QStringList &paths, QObject *parent)
-    : FileWatch(paths, writerOf, parent)
+    : FileWatch(paths, Timing(), false, parent)
 { }
 
-FileWatch::FileWatch(const QStringList &paths, WriterCheck writerCheck, QObject *parent)
+FileWatch::FileWatch(const QStringList &paths, Timing timing, bool poll, QObject *parent)
     : QObject(parent)
-    , m_writerCheck(std::move(writerCheck))
-    , m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    , m_timing(timing)
+    , m_fd(poll ? -1 : ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
     m_watched.resize(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -118,16 +114,26 @@ FileWatch::FileWatch(const QStringList &paths, WriterCheck writerCheck, QObject 
         watched.path = QDir::cleanPath(paths.at(i));
         watched.quiet = std::make_unique<QTimer>();
         watched.quiet->setSingleShot(true);
-        connect(watched.quiet.get(), &QTimer::timeout, this, [this, i] { quietOver(int(i)); });
+        connect(watched.quiet.get(), &QTimer::timeout, this, [this, i] {
+            m_watched[size_t(i)].writing = false;
+            emit settled(int(i));
+        });
     }
-    if (m_fd < 0)
+    if (m_fd >= 0)
+        rearmAll(true);
+    if (m_fd < 0 || m_watchRefused) {
+        startPolling();
         return;
-    rearmAll(true);
+    }
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &FileWatch::readEvents);
     m_gap.setSingleShot(true);
-    m_gap.setInterval(stormGapMs);
-    connect(&m_gap, &QTimer::timeout, this, [this] { m_notifier->setEnabled(true); });
+    // Precise: a millisecond's gap is not rounded up to a coarse timer's grain.
+    m_gap.setTimerType(Qt::PreciseTimer);
+    connect(&m_gap, &QTimer::timeout, this, [this] {
+        if (m_notifier)
+            m_notifier->setEnabled(true);
+    });
 }
 
 FileWatch::~FileWatch()
@@ -141,8 +147,12 @@ int FileWatch::addWatch(const QByteArray &path, uint32_t mask)
     // Added to what the watch already has, so that no event another path needs is missed while
     // the watches are set again; what is no longer needed is taken away at the end.
     const int watch = ::inotify_add_watch(m_fd, path.constData(), mask | IN_MASK_ADD);
-    if (watch < 0)
+    if (watch < 0) {
+        // The user's watches are all taken, or the kernel has no memory for another.
+        if (errno == ENOSPC || errno == ENOMEM)
+            m_watchRefused = true;
         return -1;
+    }
     m_roundMasks[watch] |= mask;
     m_roundPaths[watch] = path;
     return watch;
@@ -222,22 +232,14 @@ void FileWatch::rearmAll(bool initial)
         const bool fresh = watched.freshFolder;
         const bool created = watched.created;
         arm(watched);
-        // A file new to the watch, made in its folder or found in a folder new to the watch, may
-        // have been written before it could be watched, and its writer may still be at it; the
-        // file's own watch is in place now, so a writer that lets go from here on is seen. Where
-        // the kernel cannot tell, a file in a folder just made is waited for as for a writer,
-        // while a folder that was there before, moved or linked in, holds what it held.
+        // A file new to the watch, made in its folder and not yet closed, or found in a folder
+        // new to the watch, may have been written before it could be watched, and its writer may
+        // still be at it: its close, or a quiet time, is waited for. A folder that was there
+        // before, moved or linked in, holds what it held.
         if (initial || watched.fileWatch < 0 || !isNewRegularFile(watched.steps.back().entry))
             continue;
-        if (created || lastFolder() != lastFolderBefore) {
-            const Writer writer = m_writerCheck(watched.steps.back().entry);
-            if (writer == Writer::Some)
-                waitForWriter(watched);
-            else if (writer == Writer::None)
-                touched(watched, false);
-            else if (!created)
-                touched(watched, fresh);
-        }
+        if (created || (fresh && lastFolder() != lastFolderBefore))
+            beingWritten(watched);
     }
     // Watches set for more than they need now are narrowed, and those no longer needed dropped.
     for (auto watch = m_masks.cbegin(); watch != m_masks.cend(); ++watch) {
@@ -255,33 +257,60 @@ void FileWatch::rearmAll(bool initial)
     m_masks = m_roundMasks;
 }
 
-void FileWatch::touched(Watched &watched, bool writing)
+void FileWatch::whole(Watched &watched)
 {
-    watched.writing = writing;
-    if (!writing)
-        watched.askWriter = false;
-    watched.quiet->start(writing && !watched.askWriter ? writerMs : quietMs);
+    watched.writing = false;
+    watched.created = false;
+    watched.quiet->stop();
+    watched.due = true;
 }
 
-void FileWatch::waitForWriter(Watched &watched)
+void FileWatch::beingWritten(Watched &watched)
 {
-    if (!watched.askWriter)
-        watched.writerDeadline = QDeadlineTimer(writerMs);
-    watched.askWriter = true;
-    touched(watched, true);
+    watched.writing = true;
+    watched.due = false;
+    watched.quiet->start(m_timing.writerQuietMs);
 }
 
-void FileWatch::quietOver(int index)
+void FileWatch::reportDue()
 {
-    Watched &watched = m_watched[size_t(index)];
-    if (watched.askWriter && watched.fileWatch >= 0
-        && m_writerCheck(watched.steps.back().entry) == Writer::Some
-        && !watched.writerDeadline.hasExpired()) {
-        watched.quiet->start(quietMs);
-        return;
+    for (size_t i = 0; i < m_watched.size(); ++i) {
+        if (std::exchange(m_watched[i].due, false))
+            emit settled(int(i));
     }
-    watched.askWriter = false;
-    emit settled(index);
+}
+
+void FileWatch::startPolling()
+{
+    static std::atomic<bool> told = false;
+    if (!told.exchange(true)) {
+        std::fprintf(stderr,
+                     "%s: no inotify watch to be had; the locale files are checked every %g "
+                     "seconds instead\n",
+                     qPrintable(platform::applicationTitle()), m_timing.pollMs / 1000.0);
+        std::fflush(stderr);
+    }
+    delete m_notifier;
+    m_notifier = nullptr;
+    m_gap.stop();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_polled = std::make_unique<PolledStamps>(qsizetype(m_watched.size()));
+    poll();
+    connect(&m_poll, &QTimer::timeout, this, &FileWatch::poll);
+    m_poll.start(m_timing.pollMs);
+}
+
+void FileWatch::poll()
+{
+    std::vector<PolledStamps::Stamp> now;
+    now.reserve(m_watched.size());
+    for (const Watched &watched : m_watched)
+        now.push_back(PolledStamps::Stamp::of(QFile::encodeName(watched.path)));
+    for (const int index : m_polled->check(now))
+        emit settled(index);
 }
 
 void FileWatch::handle(int watch, uint32_t mask, const char *name, bool &rearm)
@@ -290,38 +319,44 @@ void FileWatch::handle(int watch, uint32_t mask, const char *name, bool &rearm)
         if (watch == watched.fileWatch) {
             if (mask & goneEvents) {
                 rearm = true;
-                touched(watched, false);
-            } else if (mask & IN_MODIFY) {
-                touched(watched, true);
+                whole(watched);
             } else if (mask & IN_CLOSE_WRITE) {
-                touched(watched, false);
-            } else if (mask & IN_ATTRIB) {
-                // Its permissions or its links: something to read again, a writer or not.
-                touched(watched, watched.writing);
+                whole(watched);
+            } else if (mask & IN_MODIFY) {
+                beingWritten(watched);
+            } else if ((mask & IN_ATTRIB) && !watched.writing) {
+                // Its permissions or its links: something to read again.
+                whole(watched);
             }
             continue;
         }
         for (const Step &step : watched.steps) {
             if (step.watch != watch)
                 continue;
+            if (name && step.last && watched.created && (mask & IN_CLOSE_WRITE)
+                && isClosedUnnamed(name, step.entry)) {
+                whole(watched);
+                break;
+            }
             if (!name) {
                 // The folder itself has gone or moved.
                 rearm = true;
-                touched(watched, false);
+                whole(watched);
                 break;
             }
             // The name comes first: most events in a folder are about other names.
             if (step.name != name)
                 continue;
             if (step.last && (mask & IN_CLOSE_WRITE)) {
-                touched(watched, false);
+                whole(watched);
             } else {
                 rearm = true;
                 if ((mask & IN_CREATE) && (mask & IN_ISDIR))
                     watched.freshFolder = true;
+                whole(watched);
+                // Made in its folder: whole once its maker closes it.
                 if (step.last && (mask & IN_CREATE))
                     watched.created = true;
-                touched(watched, false);
             }
             break;
         }
@@ -343,7 +378,7 @@ void FileWatch::readEvents()
                 // Events were lost, a writer's close among them perhaps.
                 rearm = true;
                 for (Watched &watched : m_watched)
-                    touched(watched, true);
+                    beingWritten(watched);
                 continue;
             }
             handle(event->wd, event->mask, event->len > 0 ? event->name : nullptr, rearm);
@@ -351,10 +386,17 @@ void FileWatch::readEvents()
     }
     if (rearm)
         rearmAll(false);
+    reportDue();
+    if (m_watchRefused) {
+        startPolling();
+        return;
+    }
     // What comes in the meantime waits in the kernel's queue, so that a storm wakes the program
     // a few times a second, not once an event.
     m_notifier->setEnabled(false);
-    m_gap.start();
+    const bool writing = std::any_of(m_watched.cbegin(), m_watched.cend(),
+                                     [](const Watched &watched) { return watched.writing; });
+    m_gap.start(writing ? writingGapMs : stormGapMs);
 }
 
 } // namespace regional

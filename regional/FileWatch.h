@@ -4,7 +4,6 @@
 #include "LocaleNames.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -12,7 +11,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,17 +18,12 @@ class QSocketNotifier;
 
 namespace regional {
 
+class PolledStamps;
+
 // What a small regular file holds, read without ever blocking: anything that is not a regular file
 // once opened (a named pipe, a device, a folder) holds nothing, and so does a file that is missing
 // or unreadable. At most limit bytes are read.
 QByteArray readSmallRegularFile(const QString &path, qsizetype limit = localeConfReadLimit);
-
-enum class Writer { None, Some, Unknown };
-
-// Whether some process holds the file open for writing, asked of the kernel: it refuses a read
-// lease on a file open for writing anywhere. Only the file's owner may take a lease, and not on
-// every file system; elsewhere it cannot be known.
-Writer writerOf(const QByteArray &path);
 
 // Watches files by their absolute paths for any change of what a path holds: written in place,
 // replaced, created or removed, also when a folder on the way, or a link the way passes through,
@@ -38,26 +31,39 @@ Writer writerOf(const QByteArray &path);
 // only for names coming and going, never for writes; the file's own folder also for the closing
 // of a file written there, which tells when a new file is complete. Writes to other files cost
 // nothing, and events about other names a comparison of names, read at most every stormGapMs so
-// that a storm of them costs little. A file is reported once it is quiet: no writer holds it open
-// and nothing has happened to it for a moment, so it is never read half-written.
+// that a storm of them costs little. A file whose writer has closed it, or that was renamed into
+// place, is whole and reported at once; one still being written (written to, not yet closed, or
+// just made and not yet closed) is reported once its writer closes it, or once nothing more has
+// happened to it for writerQuietMs, so it is never read half-written.
+//
+// Where the kernel has no inotify instance or watch to give, the paths are checked every
+// pollMs instead, and one line on standard error says so, once for the process.
 class FileWatch : public QObject
 {
     Q_OBJECT
 
 public:
-    using WriterCheck = std::function<Writer(const QByteArray &path)>;
+    struct Timing
+    {
+        // A writer that keeps the file open and quiet longer than this is not waited for.
+        int writerQuietMs = 2000;
+        int pollMs = 2000;
+    };
 
     explicit FileWatch(const QStringList &paths, QObject *parent = nullptr);
-    // Asking another than the kernel whether a writer holds a file open, as a test does.
-    FileWatch(const QStringList &paths, WriterCheck writerCheck, QObject *parent = nullptr);
+    // Other timings, or polling from the start, as a test asks.
+    FileWatch(const QStringList &paths, Timing timing, bool poll, QObject *parent = nullptr);
     ~FileWatch() override;
 
-    static constexpr int quietMs = 100;
-    // A writer that keeps the file open longer than this is not waited for.
-    static constexpr int writerMs = 2000;
     // Events are read at most this often; those that come in between wait in the kernel's queue,
     // where repeats of the same event are merged.
     static constexpr int stormGapMs = 25;
+    // While a watched file is being written its close is what is waited for, and is read this
+    // soon: writes to the watched files themselves wake the watch at most this often.
+    static constexpr int writingGapMs = 1;
+
+    // Whether the paths are checked now and then rather than watched.
+    bool polls() const { return m_polled != nullptr; }
 
 signals:
     // The file at paths[index] may hold something new and can be read now.
@@ -82,15 +88,12 @@ private:
         // The file itself, once the way reaches it.
         int fileWatch = -1;
         bool writing = false;
+        // Whole and to be reported once the events read in one go are handled.
+        bool due = false;
         // A folder on the way has just been made, so what is found in it is new.
         bool freshFolder = false;
-        // The file has just been made in its folder.
+        // The file has just been made in its folder, and not yet closed by its maker.
         bool created = false;
-        // The kernel said a writer held the new file open. It tells of a writer's close a moment
-        // before it lets go of the file, so the close may already have been read; the writer is
-        // asked after again each quiet time until it has gone or writerDeadline has passed.
-        bool askWriter = false;
-        QDeadlineTimer writerDeadline;
         std::unique_ptr<QTimer> quiet;
     };
 
@@ -99,12 +102,18 @@ private:
     void arm(Watched &watched);
     int addWatch(const QByteArray &path, uint32_t mask);
     void rearmAll(bool initial);
-    void touched(Watched &watched, bool writing);
-    void waitForWriter(Watched &watched);
-    void quietOver(int index);
+    void whole(Watched &watched);
+    void beingWritten(Watched &watched);
+    void reportDue();
+    void startPolling();
+    void poll();
 
-    WriterCheck m_writerCheck;
+    Timing m_timing;
     int m_fd = -1;
+    // A watch the kernel would not give.
+    bool m_watchRefused = false;
+    std::unique_ptr<PolledStamps> m_polled;
+    QTimer m_poll;
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_gap;
     std::vector<Watched> m_watched;

@@ -38,7 +38,8 @@ void prepareEnvironment()
           "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI"})
         qunsetenv(name);
 
-    platform::setAsideSilentSessionBus();
+    // Answered while the window system is chosen and checked; taken before the toolkit starts.
+    platform::askSessionBus();
 }
 
 QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
@@ -49,8 +50,10 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
     const WindowSystem system = WindowSystem::choose(commandLine);
     if (const QString problem = system.problem(); !problem.isEmpty())
         return problem;
-    if (!system.isX11())
+    if (!system.isX11()) {
+        platform::setAsideSilentSessionBus();
         return {};
+    }
     // No application object yet, so the title comes from the name the program was started by.
     platform::lostdisplay::watch(system.xDisplay,
                                  platform::applicationTitle(QString::fromLocal8Bit(argv[0])));
@@ -58,6 +61,7 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
         !problem.isEmpty())
         return problem;
     platform::x11::surviveLostSessionManager();
+    platform::setAsideSilentSessionBus();
     platform::setAsideMissingSessionBus(system.xDisplay);
     // Without a runtime folder the toolkit makes one in the temporary folder and leaves it
     // behind. On X11 nothing the program does needs either, and it starts nothing that would:

@@ -2,6 +2,7 @@
 // The title from the moment a window manager manages the window: always fifteen spaces and the
 // time, which the clock writes before the window is made; never empty, and never the toolkit's
 // stand-in for an empty title, the application's name.
+#include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
 #include "tests/support/PropertyWatcher.h"
 #include "xsession/XSession.h"
@@ -22,16 +23,26 @@ private slots:
     void alwaysTheTime_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("normal start") << QStringList();
+        QTest::addColumn<bool>("silentSessionBus");
+        QTest::newRow("normal start") << QStringList() << false;
         // Minimised without activation, before any tick.
-        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")};
+        QTest::newRow("-iconic") << QStringList{QStringLiteral("-iconic")} << false;
+        // The toolkit's accessibility bridge would wait on it while the window is built.
+        QTest::newRow("a session bus that accepts and never answers") << QStringList() << true;
     }
     void alwaysTheTime()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, silentSessionBus);
         PropertyWatcher watcher("_NET_WM_NAME");
         QVERIFY(watcher.isWatching());
-        Program program(arguments);
+        SilentSocket silent;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (silentSessionBus) {
+            QVERIFY(!silent.address().isEmpty());
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), silent.address());
+        }
+        Program program(arguments, environment);
         QVERIFY(program.start());
         static const QString timed = QStringLiteral("^ {15}\\S.*$");
         QVERIFY(program.titleMatches(timed, 3000));

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -428,6 +429,68 @@ private slots:
         QCOMPARE(program.waitForExit(3000), 0);
         QFile::remove(userLocaleConf());
         QFile::remove(pipe);
+    }
+
+    // With every inotify instance of its user taken, the program checks its locale files every
+    // two seconds instead, says so once, and still follows them.
+    void inotifyInstancesTaken()
+    {
+        // The instances are counted per user, and only an unprivileged user is bound by the
+        // count: the program runs as nobody, beside a helper of nobody's that holds them all.
+        QStringList asNobody;
+        if (::geteuid() == 0)
+            asNobody << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
+                     << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
+        else
+            QSKIP("needs root to run as nobody");
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(asNobody.takeFirst(),
+                     asNobody
+                         + QStringList{QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                                       QStringLiteral("import ctypes, sys\n"
+                                                      "libc = ctypes.CDLL(None)\n"
+                                                      "held = []\n"
+                                                      "while libc.inotify_init() >= 0:\n"
+                                                      "    held.append(1)\n"
+                                                      "print(len(held), flush=True)\n"
+                                                      "sys.stdin.read()\n")});
+        QVERIFY2(holder.waitForReadyRead(10000), "the helper took no instances");
+        const auto release = qScopeGuard([&holder] {
+            holder.closeWriteChannel();
+            if (!holder.waitForFinished(3000))
+                holder.kill();
+            holder.waitForFinished(3000);
+        });
+        QTemporaryDir home;
+        QVERIFY(QFile::setPermissions(home.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther));
+        const QString conf = home.filePath(QStringLiteral("locale.conf"));
+        QFile file(conf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("LANG=C\n");
+        file.close();
+        QProcessEnvironment environment = cEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        Program program(asNobody << programForNobody(), environment);
+        program.setProgram(QStringLiteral("setpriv"));
+        program.setWorkingDirectory(QStringLiteral("/"));
+        QVERIFY2(program.start(), "no window");
+        QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
+
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("LC_TIME=fi_FI.UTF-8\n");
+        file.close();
+        static const QString finnish
+            = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
+        QVERIFY2(program.titleMatches(finnish, 8000), qPrintable(program.title()));
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+        const QString said = program.standardError();
+        QCOMPARE(said.count(QStringLiteral("no inotify watch")), 1);
+        QVERIFY2(said.contains(QStringLiteral("checked every 2 seconds")), qPrintable(said));
     }
 
 private:

@@ -2,10 +2,12 @@
 // The file watch: what happens to a watched path in a folder of the test's own, and whether the
 // watch reports it, only once it is quiet, and goes on following the path afterwards.
 #include "regional/FileWatch.h"
+#include "regional/PolledStamps.h"
 #include "tests/support/FileOperations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -316,7 +318,7 @@ private slots:
         QVERIFY(!failed);
         QTRY_COMPARE_WITH_TIMEOUT(read,
                                   QByteArrayLiteral("LANG=C.") + QByteArray::number(changes) + '\n',
-                                  regional::FileWatch::writerMs + 3000);
+                                  regional::FileWatch::Timing().writerQuietMs + 3000);
         // The last change brings a file that was there before, in a folder moved or linked in,
         // which only a watch on the folders above can see.
         const QByteArray last = "LANG=C.final\n";
@@ -329,46 +331,141 @@ private slots:
             QVERIFY(QDir().rename(moved, moved + QStringLiteral(".old")));
             QVERIFY(QDir().rename(ready, moved));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(read, last, regional::FileWatch::writerMs + 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(read, last, regional::FileWatch::Timing().writerQuietMs + 3000);
     }
 
-    // The kernel tells of a writer's close a moment before it lets go of the file, so the close
-    // can be read together with the file's making while the kernel still sees the writer. The
-    // watch cannot count on another event then: it asks after the writer again and reports the
-    // file once the writer has gone, not only when it gives up waiting.
-    void asksAgainAfterAWriterWhoseCloseWasRead_data()
+    // A file whose writer has closed it, or that was renamed into place, is whole: it is
+    // reported at once, however long a writer that still holds a file would be waited for. Only
+    // a file still being written waits, until its writer closes it.
+    void wholeFileReportedAtOnce_data()
     {
-        QTest::addColumn<bool>("newFolder");
-        QTest::newRow("a file made in its folder") << false;
-        QTest::newRow("a file made in a folder made for it") << true;
+        QTest::addColumn<Operation>("before");
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<bool>("stillWritten");
+        QTest::newRow("written in place and closed")
+            << Operation(written) << Operation(written) << false;
+        QTest::newRow("made, written and closed")
+            << Operation(nothing) << Operation(written) << false;
+        QTest::newRow("renamed over") << Operation(written) << Operation([](Place &p) {
+            return renameOver(p.file, "LANG=fi_FI.UTF-8\n");
+        }) << false;
+        // Made without a name and linked in, closed only after it has its name.
+        QTest::newRow("made whole in one step, as QSaveFile does") << Operation(
+            nothing) << Operation([](Place &p) {
+            QSaveFile file(p.file);
+            return file.open(QIODevice::WriteOnly) && file.write("LANG=C\n") == 7 && file.commit();
+        }) << false;
+        QTest::newRow("written, its writer still at it")
+            << Operation(written) << Operation([](Place &p) {
+                   p.writer = std::make_unique<QFile>(p.file);
+                   return p.writer->open(QIODevice::WriteOnly | QIODevice::Truncate)
+                       && p.writer->write("LANG=fi") == 7 && p.writer->flush();
+               })
+            << true;
+        QTest::newRow("made, its writer still at it")
+            << Operation(nothing) << Operation([](Place &p) {
+                   p.writer = std::make_unique<QFile>(p.file);
+                   return p.writer->open(QIODevice::WriteOnly) && p.writer->write("LANG=fi") == 7
+                       && p.writer->flush();
+               })
+            << true;
     }
-    void asksAgainAfterAWriterWhoseCloseWasRead()
+    void wholeFileReportedAtOnce()
     {
-        QFETCH(bool, newFolder);
+        QFETCH(Operation, before);
+        QFETCH(Operation, operation);
+        QFETCH(bool, stillWritten);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString folder = dir.filePath(QStringLiteral("config"));
-        const QString file = folder + QStringLiteral("/locale.conf");
-        if (!newFolder)
-            QVERIFY(QDir().mkpath(folder));
-        int asked = 0;
-        // The first answer is the kernel's in that moment, whatever the writer has done.
-        regional::FileWatch watch({file}, [&asked](const QByteArray &path) {
-            return ++asked == 1 ? regional::Writer::Some : regional::writerOf(path);
-        });
-        int askedWhenSettled = 0;
+        Place place{dir.filePath(QStringLiteral("config/locale.conf")),
+                    dir.filePath(QStringLiteral("config")), dir.path(), QString(), nullptr};
+        QVERIFY(QDir().mkpath(place.folder));
+        QVERIFY(before(place));
+        // Far longer than any test waits: a report can only come from a whole file.
+        const QString proof = place.folder + QStringLiteral("/proof");
+        regional::FileWatch watch({place.file, proof}, {3600 * 1000, 2000}, false);
+        QVERIFY(!watch.polls());
         QByteArray read;
-        connect(&watch, &regional::FileWatch::settled, this, [&] {
-            askedWhenSettled = asked;
-            read = regional::readSmallRegularFile(file);
+        bool proofSettled = false;
+        connect(&watch, &regional::FileWatch::settled, this, [&](int index) {
+            if (index == 0)
+                read = regional::readSmallRegularFile(place.file);
+            else
+                proofSettled = true;
         });
+        QVERIFY(operation(place));
+        if (stillWritten) {
+            // A file beside it, closed after the write: once it is reported, the write has been
+            // seen.
+            QVERIFY(writeInPlace(proof, "x"));
+            QTRY_VERIFY(proofSettled);
+            QVERIFY2(read.isEmpty(), "a file still being written was read");
+            QVERIFY(place.writer->write("_FI.UTF-8\n") > 0);
+            place.writer->close();
+        }
+        QTRY_VERIFY(read.startsWith("LANG="));
+        QVERIFY(read.endsWith('\n'));
+        place.writer.reset();
+    }
 
-        // Made, written and closed before the watch reads a thing, so that it reads the close
-        // with the making, or never hears of it at all in a folder it did not watch yet.
-        QVERIFY(writeInPlace(file, "LC_TIME=fi_FI.UTF-8\n"));
-        QTRY_COMPARE_WITH_TIMEOUT(read, QByteArray("LC_TIME=fi_FI.UTF-8\n"),
-                                  regional::FileWatch::writerMs + 3000);
-        QVERIFY2(askedWhenSettled >= 2, "reported only once it gave up waiting for the writer");
+    // Without inotify, the paths are looked at every so often: a path is reported once what it
+    // leads to looks different from what was last reported at two looks in a row.
+    void polledStamps()
+    {
+        using Stamp = regional::PolledStamps::Stamp;
+        regional::PolledStamps polled(2);
+        const Stamp a{true, true, 1, 10, 7, 100, 100};
+        Stamp b = a;
+        b.modifiedNs = 200;
+        Stamp c = b;
+        c.size = 8;
+        const Stamp missing;
+        QCOMPARE(polled.check({a, missing}), QList<int>()); // the first look is the start
+        QCOMPARE(polled.check({a, missing}), QList<int>());
+        QCOMPARE(polled.check({b, missing}), QList<int>()); // still being written, maybe
+        QCOMPARE(polled.check({c, a}), QList<int>());
+        QCOMPARE(polled.check({c, a}), QList<int>({0, 1}));
+        QCOMPARE(polled.check({c, a}), QList<int>());
+        // Back to what was reported before the change settled: nothing to read.
+        QCOMPARE(polled.check({b, a}), QList<int>());
+        QCOMPARE(polled.check({c, a}), QList<int>());
+        QCOMPARE(polled.check({c, missing}), QList<int>());
+        QCOMPARE(polled.check({c, missing}), QList<int>({1}));
+    }
+
+    // The watch that polls follows a path as the inotify one does, files replaced, removed,
+    // linked or their folder swapped.
+    void pollsWithoutInotify_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::newRow("written in place") << Operation(written);
+        QTest::newRow("renamed over")
+            << Operation([](Place &p) { return renameOver(p.file, "LANG=fi_FI.UTF-8\n"); });
+        QTest::newRow("removed") << Operation([](Place &p) { return QFile::remove(p.file); });
+        QTest::newRow("its folder removed")
+            << Operation([](Place &p) { return removeAll(p.folder); });
+        QTest::newRow("a link put in its place")
+            << Operation([](Place &p) { return removeAll(p.file) && linkedToElsewhere(p); });
+    }
+    void pollsWithoutInotify()
+    {
+        QFETCH(Operation, operation);
+        QTemporaryDir dir;
+        Place place{dir.filePath(QStringLiteral("home/config/locale.conf")),
+                    dir.filePath(QStringLiteral("home/config")),
+                    dir.filePath(QStringLiteral("home")),
+                    dir.filePath(QStringLiteral("elsewhere/target.conf")), nullptr};
+        QVERIFY(writeInPlace(place.file, "LANG=C.old\n"));
+        regional::FileWatch watch({place.file}, {2000, 20}, true);
+        QVERIFY(watch.polls());
+        QSignalSpy settled(&watch, &regional::FileWatch::settled);
+        // Looks come and go while nothing happens.
+        QTest::qWait(100);
+        QCOMPARE(settled.size(), 0);
+        QVERIFY(operation(place));
+        QTRY_COMPARE(settled.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(settled.size(), 1);
     }
 
     // What a watched path holds, read without blocking whatever it is.

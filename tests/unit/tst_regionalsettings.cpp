@@ -147,20 +147,23 @@ private slots:
         if (!lcAll.isEmpty())
             environment.insert(QStringLiteral("LC_ALL"), lcAll);
 
-        regional::RegionalSettings settings(environment, files, false);
+        regional::RegionalSettings settings(environment, files, QString(), false);
+        QSignalSpy read(&settings, &regional::RegionalSettings::localeFileRead);
+        // Followed from the moment both files have been read at the start.
+        if (lcAll.isEmpty())
+            QTRY_COMPARE(read.size(), 2);
         QString current = lcAll.isEmpty() ? QStringLiteral("en_US") : QStringLiteral("fi_FI");
         QCOMPARE(nameOf(settings.timeLocale()), current);
         QCOMPARE(QLocale().name(), current);
         QStringList changes;
         connect(&settings, &regional::RegionalSettings::timeLocaleChanged, this,
                 [&changes](const std::optional<QLocale> &locale) { changes << nameOf(locale); });
-        // The settings' own watch, for the moment it has settled on a file: the settings hear of
-        // it first, so a change that it would cause has come by then. With LC_ALL set nothing is
-        // watched, and so nothing can change.
-        const auto *watch = settings.findChild<regional::FileWatch *>();
+        // The moment the settings have read a file again: a change that it would cause has come
+        // by then. With LC_ALL set nothing is watched, and so nothing can change.
         std::unique_ptr<QSignalSpy> settled;
-        if (watch)
-            settled = std::make_unique<QSignalSpy>(watch, &regional::FileWatch::settled);
+        if (lcAll.isEmpty())
+            settled = std::make_unique<QSignalSpy>(&settings,
+                                                   &regional::RegionalSettings::localeFileRead);
         const auto settledOn = [&settled](int file) {
             for (const QList<QVariant> &arguments : *settled)
                 if (arguments.at(0).toInt() == file)
@@ -227,6 +230,34 @@ private slots:
             // The new locale is the application's default; no locale at all means the C locale.
             QCOMPARE(QLocale().name(), current == noLocale ? QStringLiteral("C") : current);
         }
+    }
+
+    // The zone file is followed too, LC_ALL or not: once it is replaced, the C library has read
+    // the zone again before the settings say so.
+    void followsTheZoneFile_data()
+    {
+        QTest::addColumn<QString>("lcAll");
+        QTest::newRow("LC_ALL unset") << "";
+        QTest::newRow("LC_ALL set") << "fi_FI.UTF-8";
+    }
+    void followsTheZoneFile()
+    {
+        QFETCH(QString, lcAll);
+        QTemporaryDir dir;
+        const QString zone = dir.filePath(QStringLiteral("etc/localtime"));
+        QVERIFY(writeInPlace(zone, "TZif2 a zone, as far as the watch can tell"));
+        QProcessEnvironment environment;
+        if (!lcAll.isEmpty())
+            environment.insert(QStringLiteral("LC_ALL"), lcAll);
+        regional::RegionalSettings settings(
+            environment, {dir.filePath(QStringLiteral("etc/locale.conf"))}, zone, false);
+        QSignalSpy changed(&settings, &regional::RegionalSettings::timeZoneChanged);
+        // Replaced again until it is seen: the watch is set in the background.
+        QTRY_VERIFY((renameOver(zone, "TZif2 another zone"), !changed.isEmpty()));
+        QCOMPARE(regional::RegionalSettings::followedZoneFile(environment),
+                 QStringLiteral("/etc/localtime"));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+        QCOMPARE(regional::RegionalSettings::followedZoneFile(environment), QString());
     }
 };
 

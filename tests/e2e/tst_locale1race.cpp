@@ -2,6 +2,7 @@
 // Announcements of systemd's locale service that come while the program's own question is still
 // unanswered: each is followed, and the late answer, which tells of the time before, changes
 // nothing. Over a private system bus, with the stand-in service holding its answers.
+#include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"
@@ -9,11 +10,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-
-#include <memory>
 
 using namespace testsupport;
 
@@ -57,28 +55,26 @@ private slots:
     {
         QFETCH(QString, announcement);
         QFETCH(QString, whileAwaited);
-        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
-        QVERIFY(command(QStringLiteral("hold")));
+        Locale1Standin service(m_bus.address(), {QStringLiteral("LANG=en_US.UTF-8")});
+        QVERIFY2(service.isReady(), "the stand-in service did not start");
+        QVERIFY(service.command(QStringLiteral("hold")));
         Program program({}, environment());
         QVERIFY(program.start());
         QVERIFY2(program.titleMatches(twelveHour, 3000), qPrintable(program.title()));
-        // Its match for the announcements went to the bus before the call, on the same
-        // connection, so it is in place once the call has come.
-        QVERIFY2(asked(), "the program never asked the service");
+        QVERIFY2(service.asked(), "the program never asked the service");
 
-        QVERIFY(command(announcement));
+        QVERIFY(service.command(announcement));
         if (!whileAwaited.isEmpty())
             QVERIFY2(program.titleMatches(whileAwaited, followMs), qPrintable(program.title()));
         // The late answer, then, read by the program once the service says so.
-        QVERIFY(command(QStringLiteral("release")));
+        QVERIFY(service.command(QStringLiteral("release")));
         QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
         QVERIFY2(stays(program, finnish), qPrintable(program.title()));
 
         // What the service said last is what the program holds it to: going back to what the
         // late answer said is a change, and it is followed.
-        QVERIFY(command(QStringLiteral("set\t['LANG=en_US.UTF-8']")));
+        QVERIFY(service.command(QStringLiteral("set\t['LANG=en_US.UTF-8']")));
         QVERIFY2(program.titleMatches(twelveHour, followMs), qPrintable(program.title()));
-        stopService();
     }
 
 private:
@@ -89,59 +85,6 @@ private:
                                 {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
                                 {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
                                 {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}});
-    }
-
-    bool startService(const QStringList &locale)
-    {
-        m_service = std::make_unique<QProcess>();
-        m_service->setProcessEnvironment(
-            environmentWith({{QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}}));
-        m_service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_service->start(QStringLiteral("/usr/bin/python3"),
-                         QStringList{QStringLiteral(STANDIN_PATH)} + locale);
-        m_calls = 0;
-        return m_service->waitForStarted() && reply() == "ready";
-    }
-
-    void stopService()
-    {
-        m_service->closeWriteChannel();
-        if (!m_service->waitForFinished(3000))
-            m_service->kill();
-        m_service.reset();
-    }
-
-    // The service's next line that is not a call it was asked; the calls are counted.
-    QByteArray reply()
-    {
-        for (;;) {
-            while (!m_service->canReadLine())
-                if (!m_service->waitForReadyRead(5000))
-                    return {};
-            const QByteArray line = m_service->readLine().trimmed();
-            if (!line.startsWith("called "))
-                return line;
-            ++m_calls;
-        }
-    }
-
-    // Whether the program has called the service, by now or within a few seconds.
-    bool asked()
-    {
-        while (m_calls == 0) {
-            if (!m_service->canReadLine() && !m_service->waitForReadyRead(5000))
-                return false;
-            if (m_service->readLine().trimmed().startsWith("called "))
-                ++m_calls;
-        }
-        return true;
-    }
-
-    // A line to the service, done and read by the program that called it.
-    bool command(const QString &line)
-    {
-        m_service->write(line.toUtf8() + '\n');
-        return reply() == "sent";
     }
 
     // The title keeps to the pattern through two ticks of the clock: the program has by then
@@ -167,8 +110,6 @@ private:
     }
 
     PrivateBus m_bus;
-    std::unique_ptr<QProcess> m_service;
-    int m_calls = 0;
 };
 
 XSESSION_TEST_MAIN(TestLocale1Race, 96)

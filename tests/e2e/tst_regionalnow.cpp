@@ -3,6 +3,7 @@
 // program runs on a clock that stands still, its timers' clock included (libfaketime), so that no
 // tick ever comes: the title can take the new format only by being written again at the change.
 // The change comes from the locale service, which the program reads without a timer of its own.
+#include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"
@@ -10,10 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
-
-#include <memory>
 
 using namespace testsupport;
 
@@ -38,24 +36,26 @@ private slots:
 
     void titleRewrittenAtTheChange()
     {
-        QVERIFY(startService());
+        Locale1Standin service(m_bus.address(), {QStringLiteral("LANG=en_US.UTF-8")});
+        QVERIFY2(service.isReady(), "the stand-in service did not start");
         Program program({}, environment());
         QVERIFY(program.start());
         // Written at the first activation; the time never moves from there.
         QVERIFY2(program.titleMatches(QStringLiteral("^ {15}12:42:07 PM$"), 3000),
                  qPrintable(program.title()));
-        QVERIFY2(asked(), "the program never asked the service");
+        QVERIFY2(service.asked(), "the program never asked the service");
 
-        QVERIFY(announce(QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=de_DE.UTF-8']")));
+        QVERIFY(
+            service.command(QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=de_DE.UTF-8']")));
         QVERIFY2(program.titleMatches(QStringLiteral("^ {15}12:42:07$"), 3000),
                  qPrintable(program.title()));
-        QVERIFY(announce(QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']")));
+        QVERIFY(
+            service.command(QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']")));
         QVERIFY2(program.titleMatches(QStringLiteral("^ {15}12\\.42\\.07$"), 3000),
                  qPrintable(program.title()));
-        QVERIFY(announce(QStringLiteral("set\t['LANG=en_US.UTF-8']")));
+        QVERIFY(service.command(QStringLiteral("set\t['LANG=en_US.UTF-8']")));
         QVERIFY2(program.titleMatches(QStringLiteral("^ {15}12:42:07 PM$"), 3000),
                  qPrintable(program.title()));
-        stopService();
     }
 
 private:
@@ -77,62 +77,7 @@ private:
               qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}});
     }
 
-    bool startService()
-    {
-        m_service = std::make_unique<QProcess>();
-        m_service->setProcessEnvironment(
-            environmentWith({{QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}}));
-        m_service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_service->start(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral(STANDIN_PATH), QStringLiteral("LANG=en_US.UTF-8")});
-        m_calls = 0;
-        return m_service->waitForStarted() && reply() == "ready";
-    }
-
-    void stopService()
-    {
-        m_service->closeWriteChannel();
-        if (!m_service->waitForFinished(3000))
-            m_service->kill();
-        m_service.reset();
-    }
-
-    // The service's next line that is not a call it was asked; the calls are counted.
-    QByteArray reply()
-    {
-        for (;;) {
-            while (!m_service->canReadLine())
-                if (!m_service->waitForReadyRead(5000))
-                    return {};
-            const QByteArray line = m_service->readLine().trimmed();
-            if (!line.startsWith("called "))
-                return line;
-            ++m_calls;
-        }
-    }
-
-    // Whether the program has called the service, by now or within a few seconds. Its match for
-    // the announcements went to the bus before the call, on the same connection.
-    bool asked()
-    {
-        while (m_calls == 0) {
-            if (!m_service->canReadLine() && !m_service->waitForReadyRead(5000))
-                return false;
-            if (m_service->readLine().trimmed().startsWith("called "))
-                ++m_calls;
-        }
-        return true;
-    }
-
-    bool announce(const QString &line)
-    {
-        m_service->write(line.toUtf8() + '\n');
-        return reply() == "sent";
-    }
-
     PrivateBus m_bus;
-    std::unique_ptr<QProcess> m_service;
-    int m_calls = 0;
 };
 
 XSESSION_TEST_MAIN(TestRegionalNow, 96)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace testsupport;
@@ -30,6 +31,16 @@ private slots:
     {
         if (!QFile::exists(fakeTime))
             QSKIP("libfaketime (Debian faketime) is not installed");
+        // What the test stands on: on this clock, the timers' clock does not move either.
+        QString still;
+        runForStatus({QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                      QStringLiteral("import time\n"
+                                     "start = time.monotonic()\n"
+                                     "sum(range(1000000))\n"
+                                     "print(time.monotonic() == start)")},
+                     &still, 10000, environment(), QProcess::SeparateChannels);
+        if (still.trimmed() != u"True")
+            QSKIP("this libfaketime does not hold the monotonic clock still");
         QVERIFY2(m_bus.isRunning(), "dbus-daemon (Debian dbus) did not start");
         QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf"));
     }

@@ -39,12 +39,6 @@ struct Place
 };
 using Places = QList<Place>;
 
-} // namespace
-
-Q_DECLARE_METATYPE(Place)
-
-namespace {
-
 // A folder on the way needs its names' comings and goings, and may be told of its own.
 constexpr uint32_t wayNeeds = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr uint32_t wayMay = wayNeeds | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB;

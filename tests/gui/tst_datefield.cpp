@@ -181,6 +181,62 @@ private slots:
         QCOMPARE(selectedText(), selected);
     }
 
+    // Two digits that start with the highest first digit a part can take: the first waits for the
+    // second, and the two make one number, which the month must have room for.
+    void typingTheHighestFirstDigit_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("tabs"); // from the first part to the one typed into
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("31 into a month of 31 days")
+            << "en_US" << QDate(2000, 7, 2) << 2 << "31" << QDate(2000, 7, 31);
+        QTest::newRow("31 into December, de_DE")
+            << "de_DE" << QDate(1999, 12, 2) << 1 << "31" << QDate(1999, 12, 31);
+        QTest::newRow("30 into a month of 30 days")
+            << "en_US" << QDate(2000, 6, 2) << 2 << "30" << QDate(2000, 6, 30);
+        QTest::newRow("3 alone into a month of 30 days")
+            << "en_US" << QDate(2000, 6, 2) << 2 << "3" << QDate(2000, 6, 3);
+        QTest::newRow("29 into February of a leap year")
+            << "en_US" << QDate(2000, 2, 2) << 2 << "29" << QDate(2000, 2, 29);
+        // No such day: refused, the date stays.
+        QTest::newRow("31 into a month of 30 days")
+            << "en_US" << QDate(2000, 6, 2) << 2 << "31" << QDate(2000, 6, 2);
+        QTest::newRow("30 into February")
+            << "en_US" << QDate(2000, 2, 2) << 2 << "30" << QDate(2000, 2, 2);
+        QTest::newRow("29 into February of a common year")
+            << "de_DE" << QDate(1999, 2, 2) << 1 << "29" << QDate(1999, 2, 2);
+        QTest::newRow("39") << "en_US" << QDate(2000, 7, 2) << 2 << "39" << QDate(2000, 7, 2);
+        // The month's highest first digit: the day is shortened to the new month's last.
+        QTest::newRow("11 into the month of the 31st")
+            << "en_US" << QDate(2000, 7, 31) << 1 << "11" << QDate(2000, 11, 30);
+        QTest::newRow("10 into the month, de_DE")
+            << "de_DE" << QDate(2000, 7, 2) << 2 << "10" << QDate(2000, 10, 2);
+    }
+    void typingTheHighestFirstDigit()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDate, start);
+        QFETCH(int, tabs);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QLocale::setDefault(QLocale(locale));
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        m_field->setValue(fromDateTime(start, QTime(12, 42, 7, 295)));
+        m_form->showAsRequested(platform::ShowRequest::Normal);
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QCOMPARE(QApplication::focusWidget(), m_field);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(m_field, Qt::Key_Tab);
+        QTest::keyClicks(m_field, typed);
+        QTest::keyClick(m_field, Qt::Key_Return);
+        QCOMPARE(dateOf(m_field->value()), date);
+        QCOMPARE(m_field->date(), date);
+        QCOMPARE(m_field->currentSectionIndex(), tabs);
+    }
+
     // A paste never sets the date, whichever way it comes and whatever it holds: the field keeps
     // its text and its value, and typing goes on as before.
     void pastesAreRefused_data()

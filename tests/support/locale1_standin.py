@@ -13,6 +13,13 @@
 #   mute                                   from now on Get is never answered, as by a service that
 #                                          is stuck
 #   flood<TAB>COUNT                        "Locale invalidated" that many times, as fast as it can
+#   invalidate<TAB>["LANG=fi_FI.UTF-8"]    Locale changes and PropertiesChanged only says that it
+#                                          is invalidated, without the new value
+#   hold                                   from now on Get and GetAll are answered only at release,
+#                                          with what Locale held when they were asked, as by a
+#                                          service that answers late
+#   release                                the answers held are sent, in the order asked, and later
+#                                          calls are answered at once again
 # Each call of its own it answers it also says on standard output, as "called Get" or
 # "called GetAll", so that a test can wait until a client has reached it.
 import os
@@ -35,6 +42,8 @@ class Locale1(dbus.service.Object):
         self.locale = locale
         self.callers = set()
         self.mute = False
+        self.hold = False
+        self.held = []
 
     def value(self):
         return dbus.Array(self.locale, signature="s")
@@ -47,17 +56,30 @@ class Locale1(dbus.service.Object):
         if self.mute:
             return
         if interface == SERVICE and name == "Locale":
-            reply(self.value())
+            self.answer(reply, self.value())
             return
         error(dbus.exceptions.DBusException(
             name, name="org.freedesktop.DBus.Error.UnknownProperty"))
 
     @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}",
-                         sender_keyword="sender")
-    def GetAll(self, interface, sender=None):
+                         sender_keyword="sender", async_callbacks=("reply", "error"))
+    def GetAll(self, interface, sender=None, reply=None, error=None):
         self.callers.add(sender)
         print("called GetAll", flush=True)
-        return {"Locale": self.value()} if interface == SERVICE else {}
+        self.answer(reply, {"Locale": self.value()} if interface == SERVICE else {})
+
+    # The value is taken now, so that an answer held past a change is the old one.
+    def answer(self, reply, value):
+        if self.hold:
+            self.held.append((reply, value))
+        else:
+            reply(value)
+
+    def release(self):
+        self.hold = False
+        held, self.held = self.held, []
+        for reply, value in held:
+            reply(value)
 
     @dbus.service.signal(PROPERTIES, signature="sa{sv}as")
     def PropertiesChanged(self, interface, changed, invalidated):
@@ -109,8 +131,17 @@ def main():
             bus.flush()
         elif parts[0] == "raw":
             send_raw(bus, parts[1], parts[2])
+        elif parts[0] == "invalidate":
+            service.locale = eval(parts[1])
+            service.PropertiesChanged(SERVICE, dbus.Dictionary({}, signature="sv"), ["Locale"])
+            bus.flush()
         elif parts[0] == "mute":
             service.mute = True
+        elif parts[0] == "hold":
+            service.hold = True
+        elif parts[0] == "release":
+            service.release()
+            bus.flush()
         elif parts[0] == "flood":
             for _ in range(int(parts[1])):
                 service.PropertiesChanged(SERVICE, dbus.Dictionary({}, signature="sv"),

@@ -4,6 +4,7 @@
 #include "CalendarDaysAccessible.h"
 #include "DateTimePicker.h"
 #include "DateTimePickerAccessible.h"
+#include "platform/Accessibility.h"
 
 #include <QAccessible>
 #include <QCalendarWidget>
@@ -29,11 +30,7 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 
 void installAccessibleInterfaces()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    platform::installAccessibleFactory(accessibleInterface);
 }
 
 } // namespace calendar

@@ -8,8 +8,8 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QVersionNumber>
+
+#include <mutex>
 
 namespace platform {
 
@@ -17,11 +17,8 @@ namespace {
 
 constexpr char roleProperty[] = "platformAccessibleRole";
 
-bool toolkitAnnouncesTitles()
-{
-    static const bool announces = QLibraryInfo::version() >= QVersionNumber(6, 8);
-    return announces;
-}
+// A title the toolkit writes it announces itself from Qt 6.8 on.
+constexpr bool toolkitAnnouncesTitles = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
 
 // The window is named by its title, which a reader fetches when it needs it ("where am I", the
 // window-title command). Readers present name changes only of the object they are on, never of
@@ -33,9 +30,8 @@ public:
     explicit FormAccessible(QWidget *form)
         : QAccessibleWidget(form, QAccessible::Window)
     {
-        // A title the toolkit writes it announces itself from Qt 6.8 on; one announcement a
-        // change is enough.
-        if (toolkitAnnouncesTitles())
+        // One announcement a change is enough.
+        if (toolkitAnnouncesTitles)
             return;
         m_titleChanged = QObject::connect(form, &QWidget::windowTitleChanged, form, [form] {
             if (!QAccessible::isActive())
@@ -86,13 +82,20 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
 
 } // namespace
 
+void installAccessibleFactory(QAccessible::InterfaceFactory factory)
+{
+    static std::mutex mutex;
+    static QList<QAccessible::InterfaceFactory> installed;
+    const std::lock_guard lock(mutex);
+    if (installed.contains(factory))
+        return;
+    installed.append(factory);
+    QAccessible::installFactory(factory);
+}
+
 void installAccessibleInterfaces()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory(accessibleInterface);
 }
 
 void setAccessibleRole(QWidget *control, QAccessible::Role role)

@@ -206,6 +206,57 @@ private slots:
                      qPrintable(member(node, "text")));
     }
 
+    // The program's own texts in the language of the user's messages; the picture's description
+    // is the design's hint, which stays as it stands.
+    void ownTextsInTheMessagesLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("messages"); // LC_MESSAGES, unset where empty
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("fieldDescription");
+        QTest::addColumn<QString>("pictureName");
+        QTest::newRow("German")
+            << "de_DE.UTF-8"
+            << ""
+            << "Datum"
+            << "Ein Datum vom 1900-01-01 bis zum 2050-01-01; F4 öffnet den Kalender"
+            << "Bild";
+        QTest::newRow("Finnish messages in an English session")
+            << "en_US.UTF-8"
+            << "fi_FI.UTF-8"
+            << "Päivämäärä"
+            << "Päivämäärä väliltä 1900-01-01–2050-01-01; F4 avaa kalenterin"
+            << "Kuva";
+        QTest::newRow("a language with no translation")
+            << "ja_JP.UTF-8"
+            << ""
+            << "Date"
+            << "A date from 1900-01-01 to 2050-01-01; F4 opens the calendar"
+            << "Picture";
+    }
+    void ownTextsInTheMessagesLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, messages);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, fieldDescription);
+        QFETCH(QString, pictureName);
+        QProcessEnvironment environment = environmentWithLang(lang);
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        if (!messages.isEmpty())
+            environment.insert(QStringLiteral("LC_MESSAGES"), messages);
+        Program program({}, environment);
+        QVERIFY(program.start());
+        const QJsonObject app = application(program);
+        const QJsonObject field
+            = nodeAt(app, {QStringLiteral("frame"), QStringLiteral("spin button")});
+        QCOMPARE(member(field, "name"), fieldName);
+        QCOMPARE(member(field, "description"), fieldDescription);
+        const QJsonObject picture = nodeAt(app, {QStringLiteral("frame"), QStringLiteral("image")});
+        QCOMPARE(member(picture, "name"), pictureName);
+        QCOMPARE(member(picture, "description"), QStringLiteral("Click Down Arrow Calendar"));
+    }
+
     void frameNameFollowsTheTitle()
     {
         // Read as a reader reads it, from its own copy that change events keep up to date.

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "Translation.h"
+
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace platform {
+
+QByteArray messagesLocaleName(const QByteArray &lcAll, const QByteArray &lcMessages,
+                              const QByteArray &lang)
+{
+    for (const QByteArray *name : {&lcAll, &lcMessages, &lang}) {
+        if (!name->isEmpty())
+            return *name;
+    }
+    return {};
+}
+
+namespace {
+
+// Loaded once; a locale with no translation of its own, "C" among them, keeps the source texts.
+const QTranslator *translator()
+{
+    static const std::unique_ptr<QTranslator> loaded = [] {
+        const QByteArray name
+            = messagesLocaleName(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"));
+        auto translation = std::make_unique<QTranslator>();
+        // Looked for by the language and territory, then by the language alone.
+        const QLocale locale(QString::fromLatin1(name));
+        if (name.isEmpty() || locale.language() == QLocale::C
+            || !translation->load(locale, QStringLiteral("project1"), QStringLiteral("_"),
+                                  QStringLiteral(":/translations")))
+            return std::unique_ptr<QTranslator>();
+        return translation;
+    }();
+    return loaded.get();
+}
+
+} // namespace
+
+QString translated(const char *context, const char *sourceText)
+{
+    if (const QTranslator *translation = translator()) {
+        if (QString text = translation->translate(context, sourceText); !text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(sourceText);
+}
+
+} // namespace platform

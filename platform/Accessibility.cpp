@@ -3,6 +3,7 @@
 
 #include "ApplicationTitle.h"
 #include "Form.h"
+#include "ReaderSessionBus.h"
 #include "WindowTitle.h"
 
 #include <QAccessibleObject>
@@ -96,6 +97,8 @@ void installAccessibleFactory(QAccessible::InterfaceFactory factory)
 void installAccessibleInterfaces()
 {
     installAccessibleFactory(accessibleInterface);
+    // Before the first window, which makes the toolkit's bridge to screen readers.
+    offerAccessibilityBus();
 }
 
 void setAccessibleRole(QWidget *control, QAccessible::Role role)

@@ -8,6 +8,7 @@
 #include "xsession/XSession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 using namespace testsupport;
@@ -665,6 +667,36 @@ private slots:
         QVERIFY2(announced.size() >= 4 && announced.value(last) == 1, qPrintable(dump(events)));
         for (auto it = announced.cbegin(); it != announced.cend(); ++it)
             QVERIFY2(it.value() == 1, qPrintable(it.key() + u'\n' + dump(events)));
+    }
+
+    // Without a session bus a desktop's accessibility bus is found on the root window, where the
+    // bus launcher publishes it: the registry there lists the program all the same, and what the
+    // program starts for that ends with it.
+    void listedWithoutASessionBus()
+    {
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        Program program({}, environment);
+        QVERIFY(program.start());
+        const QJsonObject app = application(program);
+        QVERIFY2(!app.isEmpty(), "the registry does not list the program");
+        QCOMPARE(member(app, "name"), QStringLiteral("Project1"));
+        QCOMPARE(
+            member(nodeAt(app, {QStringLiteral("frame"), QStringLiteral("spin button")}), "name"),
+            QStringLiteral("Date"));
+        // Its own processes, the threads' children included.
+        QStringList children;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(program.pid()));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile list(tasks.filePath(task + QStringLiteral("/children")));
+            if (list.open(QIODevice::ReadOnly))
+                children += QString::fromLatin1(list.readAll()).split(u' ', Qt::SkipEmptyParts);
+        }
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+        for (const QString &child : std::as_const(children))
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/") + child), 3000);
     }
 
     void applicationNamedByTitleWhateverItIsStartedAs()

@@ -4,8 +4,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <memory>
-
 namespace platform {
 
 QByteArray messagesLocaleName(const QByteArray &lcAll, const QByteArray &lcMessages,
@@ -21,21 +19,21 @@ QByteArray messagesLocaleName(const QByteArray &lcAll, const QByteArray &lcMessa
 namespace {
 
 // Loaded once; a locale with no translation of its own, "C" among them, keeps the source texts.
+// The translator stays until the process ends: a failure of start-up may be told while the
+// program ends, after the toolkit's own statics have gone.
 const QTranslator *translator()
 {
-    static const std::unique_ptr<QTranslator> loaded = [] {
+    static QTranslator *const translation = new QTranslator;
+    static const bool loaded = [] {
         const QByteArray name
             = messagesLocaleName(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"));
-        auto translation = std::make_unique<QTranslator>();
         // Looked for by the language and territory, then by the language alone.
         const QLocale locale(QString::fromLatin1(name));
-        if (name.isEmpty() || locale.language() == QLocale::C
-            || !translation->load(locale, QStringLiteral("project1"), QStringLiteral("_"),
-                                  QStringLiteral(":/translations")))
-            return std::unique_ptr<QTranslator>();
-        return translation;
+        return !name.isEmpty() && locale.language() != QLocale::C
+            && translation->load(locale, QStringLiteral("project1"), QStringLiteral("_"),
+                                 QStringLiteral(":/translations"));
     }();
-    return loaded.get();
+    return loaded ? translation : nullptr;
 }
 
 } // namespace

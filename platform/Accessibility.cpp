@@ -3,7 +3,6 @@
 
 #include "ApplicationTitle.h"
 #include "Form.h"
-#include "ReaderSessionBus.h"
 #include "WindowTitle.h"
 
 #include <QAccessibleObject>
@@ -97,8 +96,6 @@ void installAccessibleFactory(QAccessible::InterfaceFactory factory)
 void installAccessibleInterfaces()
 {
     installAccessibleFactory(accessibleInterface);
-    // Before the first window, which makes the toolkit's bridge to screen readers.
-    offerAccessibilityBus();
 }
 
 void setAccessibleRole(QWidget *control, QAccessible::Role role)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ReaderSessionBus.h"
 
+#include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QObject>
@@ -191,6 +192,9 @@ void offerAccessibilityBus()
     session.registerObject(QStringLiteral("/org/a11y/bus"), &bus, QDBusConnection::ExportAdaptors);
     session.registerService(QStringLiteral("org.a11y.Bus"));
 }
+
+// As the application object is made, before the toolkit's bridge can be.
+Q_COREAPP_STARTUP_FUNCTION(offerAccessibilityBus)
 
 } // namespace platform
 

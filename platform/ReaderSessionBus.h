@@ -18,8 +18,8 @@ namespace platform {
 // false, changing nothing, where it does not start in time. Before the application object.
 bool startReaderSessionBus(const QByteArray &accessibilityBus, int timeoutMs = 500);
 
-// Answers as org.a11y.Bus on that bus, once the application object exists and before the first
-// window is made, which makes the toolkit's bridge; does nothing where the bus was not started.
+// Answers as org.a11y.Bus on that bus; called as the application object is made, before the
+// toolkit's bridge can be, and does nothing where the bus was not started.
 void offerAccessibilityBus();
 
 } // namespace platform

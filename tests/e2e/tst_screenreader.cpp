@@ -312,14 +312,71 @@ private slots:
         QVERIFY2(told, qPrintable(dump(events)));
         for (const QJsonValue &event : eventsSoFar(*m_program))
             events.append(event);
-        QJsonArray fromTheField;
+        // Nor does any other part of the field, its own text box among them; only the window
+        // tells its new names meanwhile.
+        const QString framePath = member(frame(), "path");
+        QJsonArray toldByOthers;
         for (const QJsonValue &event : std::as_const(events)) {
-            if (member(event.toObject(), "path") == path)
-                fromTheField.append(event);
+            if (member(event.toObject(), "path") != framePath)
+                toldByOthers.append(event);
         }
-        QVERIFY2(fromTheField.size() == 1, qPrintable(dump(fromTheField)));
+        QVERIFY2(toldByOthers.size() == 1
+                     && member(toldByOthers.first().toObject(), "path") == path,
+                 qPrintable(brief(toldByOthers)));
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Down")});
         QTRY_VERIFY_WITH_TIMEOUT(member(dateField(), "text") == before, 1000);
+    }
+
+    // A step or a typed part is told as the new date alone, once the date has changed: a
+    // reader says each thing it is told, and would say the part unselected, the text put in or a
+    // typed digit selected before the date.
+    void aChangeIsToldAsTheNewDateAlone_data()
+    {
+        QTest::addColumn<QStringList>("before"); // to the part, not counted
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("dates"); // told after each key; empty where nothing is
+        QTest::addColumn<QStringList>("after"); // back to where the field was
+        QTest::newRow("a step of the month")
+            << QStringList{"Tab"} << QStringList{"Up"} << QStringList{"Wednesday, August 2, 2000"}
+            << QStringList{"Down", "shift+Tab"};
+        QTest::newRow("a typed year")
+            << QStringList{"Tab", "Tab", "Tab"} << QStringList{"1", "9", "9", "9"}
+            << QStringList{"", "", "", "Friday, July 2, 1999"}
+            << QStringList{"2", "0", "0", "0", "shift+Tab", "shift+Tab", "shift+Tab"};
+    }
+    void aChangeIsToldAsTheNewDateAlone()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, dates);
+        QFETCH(QStringList, after);
+        const QString path = member(dateField(), "path");
+        const QString framePath = member(frame(), "path");
+        for (const QString &key : std::as_const(before))
+            m_program->xdotool({QStringLiteral("key"), key});
+        static_cast<void>(eventsSoFar(*m_program));
+        for (int i = 0; i < keys.size(); ++i) {
+            m_program->xdotool({QStringLiteral("key"), keys.at(i)});
+            if (!dates.at(i).isEmpty())
+                QTRY_COMPARE_WITH_TIMEOUT(member(dateField(), "text"), dates.at(i), 2000);
+            QJsonArray told;
+            for (const QJsonValue &event : eventsSoFar(*m_program)) {
+                if (member(event.toObject(), "path") != framePath)
+                    told.append(event);
+            }
+            const QString what = keys.at(i) + u'\n' + brief(told);
+            if (dates.at(i).isEmpty()) {
+                QVERIFY2(told.isEmpty(), qPrintable(what));
+                continue;
+            }
+            QVERIFY2(told.size() == 1, qPrintable(what));
+            QCOMPARE(member(told.first().toObject(), "path"), path);
+            QVERIFY2(isValueChange(told.first().toObject()), qPrintable(what));
+        }
+        for (const QString &key : std::as_const(after))
+            m_program->xdotool({QStringLiteral("key"), key});
+        QTRY_COMPARE_WITH_TIMEOUT(member(dateField(), "text"),
+                                  QStringLiteral("Sunday, July 2, 2000"), 2000);
     }
 
     void noChatterOnTheFocusedDateField()

@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Icons.h"
 #include "platform/Timer.h"
+#include "platform/Translation.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -75,7 +76,7 @@ TForm1::TForm1(QWidget *parent)
     Image1->setJpeg(builtInPicture());
     Image1->setStretch(image1::stretch);
     Image1->setHint(image1::hint.toString());
-    Image1->setAccessibleName(image1::accessibleName.toString());
+    Image1->setAccessibleName(platform::translated("Form1", image1::accessibleName));
     Image1->setAccessibleDescription(image1::hint.toString());
 
     // Made under the window, the field takes the window font from the start; only its text box
@@ -90,8 +91,10 @@ TForm1::TForm1(QWidget *parent)
     DateTimePicker1->setMaximum(datetimepicker1::maximum);
     DateTimePicker1->setMinimum(datetimepicker1::minimum);
     DateTimePicker1->setCalendarColors(calendarColors(QGuiApplication::palette()));
-    DateTimePicker1->setAccessibleName(datetimepicker1::accessibleName.toString());
-    DateTimePicker1->setAccessibleDescription(datetimepicker1::accessibleDescription.toString());
+    DateTimePicker1->setAccessibleName(
+        platform::translated("Form1", datetimepicker1::accessibleName));
+    DateTimePicker1->setAccessibleDescription(
+        platform::translated("Form1", datetimepicker1::accessibleDescription));
 
     Timer1 = new platform::Timer(this);
     Timer1->setInterval(timer1::interval);

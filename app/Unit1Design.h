@@ -30,7 +30,8 @@ inline constexpr QRect bounds{7, 27, 189, 152};
 inline constexpr QStringView picture = u":/picture.jpg";
 inline constexpr bool stretch = true;
 inline constexpr QStringView hint = u"Click Down Arrow Calendar";
-inline constexpr QStringView accessibleName = u"Picture";
+// The program's own texts are translated in the context "Form1"; the hint is the design's own.
+inline constexpr const char *accessibleName = QT_TRANSLATE_NOOP("Form1", "Picture");
 } // namespace image1
 
 namespace datetimepicker1 {
@@ -40,9 +41,9 @@ inline constexpr int fontHeight = -11;
 inline constexpr double value = 36709.5292510995; // 2000-07-02 12:42:07.295
 inline constexpr double minimum = 2; // 1900-01-01
 inline constexpr double maximum = 54789; // 2050-01-01
-inline constexpr QStringView accessibleName = u"Date";
-inline constexpr QStringView accessibleDescription
-    = u"A date from 1900-01-01 to 2050-01-01; F4 opens the calendar";
+inline constexpr const char *accessibleName = QT_TRANSLATE_NOOP("Form1", "Date");
+inline constexpr const char *accessibleDescription
+    = QT_TRANSLATE_NOOP("Form1", "A date from 1900-01-01 to 2050-01-01; F4 opens the calendar");
 inline constexpr QColor calendarTitleText{255, 255, 255};
 inline constexpr QColor calendarMonthBackground{255, 255, 255};
 } // namespace datetimepicker1

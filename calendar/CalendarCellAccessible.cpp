@@ -116,50 +116,9 @@ QAccessible::State CalendarCellAccessible::state() const
         state.disabled = true;
     state.focusable = true;
     state.selectable = true;
-    state.selected = isSelected();
+    state.selected = m_days->selectionModel() && m_days->selectionModel()->isSelected(cell);
     state.focused = m_days->hasFocus() && m_days->currentIndex() == cell;
     return state;
-}
-
-void *CalendarCellAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TableCellInterface && m_kind == Kind::Day)
-        return static_cast<QAccessibleTableCellInterface *>(this);
-    return nullptr;
-}
-
-bool CalendarCellAccessible::isSelected() const
-{
-    const QModelIndex cell = index();
-    return cell.isValid() && m_days->selectionModel() && m_days->selectionModel()->isSelected(cell);
-}
-
-QList<QAccessibleInterface *> CalendarCellAccessible::columnHeaderCells() const
-{
-    const CalendarDaysAccessible *days = grid();
-    if (!days || days->firstDayRow() == 0)
-        return {};
-    return {days->cell(0, m_column)};
-}
-
-QList<QAccessibleInterface *> CalendarCellAccessible::rowHeaderCells() const
-{
-    const CalendarDaysAccessible *days = grid();
-    if (!days || days->firstDayColumn() == 0)
-        return {};
-    return {days->cell(m_row, 0)};
-}
-
-int CalendarCellAccessible::columnIndex() const
-{
-    const CalendarDaysAccessible *days = grid();
-    return days ? m_column - days->firstDayColumn() : -1;
-}
-
-int CalendarCellAccessible::rowIndex() const
-{
-    const CalendarDaysAccessible *days = grid();
-    return days ? m_row - days->firstDayRow() : -1;
 }
 
 } // namespace calendar

@@ -13,8 +13,9 @@ namespace calendar {
 class CalendarDaysAccessible;
 
 // One cell of the grid of days of a month calendar: a day named by its whole date, or the header
-// of a column (the weekday's name) or of a row (the week's number).
-class CalendarCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+// of a column (the weekday's name) or of a row (the week's number). It is there for readers while
+// its grid is and its day is on the page.
+class CalendarCellAccessible : public QAccessibleInterface
 {
 public:
     enum class Kind { Day, ColumnHeader, RowHeader };
@@ -39,16 +40,6 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
-    void *interface_cast(QAccessible::InterfaceType type) override;
-
-    bool isSelected() const override;
-    QList<QAccessibleInterface *> columnHeaderCells() const override;
-    QList<QAccessibleInterface *> rowHeaderCells() const override;
-    int columnIndex() const override;
-    int rowIndex() const override;
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface *table() const override { return parent(); }
 
 private:
     CalendarDaysAccessible *grid() const;

@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -113,11 +112,10 @@ QAccessibleInterface *CalendarDaysAccessible::cell(int row, int column) const
     return made;
 }
 
-void *CalendarDaysAccessible::interface_cast(QAccessible::InterfaceType type)
+bool CalendarDaysAccessible::isValid() const
 {
-    if (type == QAccessible::TableInterface)
-        return static_cast<QAccessibleTableInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
+    // The toolkit drops what it would tell of an object that is not valid.
+    return QAccessibleWidget::isValid() && days()->isVisible() && !m_turningPage;
 }
 
 QString CalendarDaysAccessible::text(QAccessible::Text t) const
@@ -183,67 +181,25 @@ QAccessibleInterface *CalendarDaysAccessible::childAt(int x, int y) const
     return index.isValid() ? cell(index.row(), index.column()) : nullptr;
 }
 
-QAccessibleInterface *CalendarDaysAccessible::cellAt(int row, int column) const
-{
-    return cell(row + firstDayRow(), column + firstDayColumn());
-}
-
-int CalendarDaysAccessible::selectedCellCount() const
-{
-    return int(selectedCells().size());
-}
-
-QList<QAccessibleInterface *> CalendarDaysAccessible::selectedCells() const
-{
-    QList<QAccessibleInterface *> cells;
-    if (!days()->selectionModel())
-        return cells;
-    for (const QModelIndex &index : days()->selectionModel()->selectedIndexes()) {
-        if (QAccessibleInterface *selected = cell(index.row(), index.column()))
-            cells.append(selected);
-    }
-    return cells;
-}
-
-QString CalendarDaysAccessible::columnDescription(int column) const
-{
-    if (firstDayRow() == 0)
-        return {};
-    QAccessibleInterface *header = cell(0, column + firstDayColumn());
-    return header ? header->text(QAccessible::Name) : QString();
-}
-
-QString CalendarDaysAccessible::rowDescription(int row) const
-{
-    if (firstDayColumn() == 0)
-        return {};
-    QAccessibleInterface *header = cell(row + firstDayRow(), 0);
-    return header ? header->text(QAccessible::Name) : QString();
-}
-
-int CalendarDaysAccessible::columnCount() const
-{
-    const QAbstractItemModel *model = days()->model();
-    return model ? model->columnCount() - firstDayColumn() : 0;
-}
-
-int CalendarDaysAccessible::rowCount() const
-{
-    const QAbstractItemModel *model = days()->model();
-    return model ? model->rowCount() - firstDayRow() : 0;
-}
-
-void CalendarDaysAccessible::modelChange(QAccessibleTableModelChangeEvent *)
-{
-    dropCells(false);
-}
-
 void CalendarDaysAccessible::pageChanged()
 {
     dropCells(true);
-    // The grid itself then tells the focus on the day it moves to, named with its month and year.
-    QAccessibleEvent named(days(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
+    // The toolkit tells the day the focus comes to twice as it fills the new page, with the days
+    // selected and unselected on the way: the page is told once it is filled, by its new name and
+    // its day, which names the new month and year too.
+    if (!days()->isVisible() || m_turningPage)
+        return;
+    m_turningPage = true;
+    QTimer::singleShot(0, days(), [days = days()] {
+        auto *grid
+            = dynamic_cast<CalendarDaysAccessible *>(QAccessible::queryAccessibleInterface(days));
+        if (!grid)
+            return;
+        grid->m_turningPage = false;
+        QAccessibleEvent named(days, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        grid->tellFocusedDay();
+    });
 }
 
 void CalendarDaysAccessible::tellFocusedDay()

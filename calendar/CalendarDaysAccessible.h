@@ -14,10 +14,16 @@ namespace calendar {
 class CalendarCellAccessible;
 
 // The grid of days of a month calendar as a screen reader meets it: a table named by the month
-// and year it shows, whose columns are headed by the weekdays' names and whose cells are named by
-// their whole dates, so that a reader says "Monday, July 3, 2000" rather than "3". A new page is
-// told as a new name of the table, "August 2000".
-class CalendarDaysAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+// and year it shows, whose first row holds the weekdays' names and whose cells are named by their
+// whole dates, so that a reader says "Monday, July 3, 2000" rather than "3". Each move tells the
+// day it comes to, once, which names the month and year of a new page; the table tells its new
+// name too, "August 2000".
+//
+// It offers readers no table of rows and columns: a reader would read a whole week at each move
+// from one row to another, and the weekday again before every day, which the day's name holds.
+// While the calendar is hidden the grid and its days are not there for readers (not valid), so
+// that nothing the toolkit tells of them, as the field's date changes, reaches a reader.
+class CalendarDaysAccessible : public QAccessibleWidget
 {
 public:
     // The day grid of that calendar.
@@ -35,33 +41,12 @@ public:
     // The cell of the model at that place, made when first asked for.
     QAccessibleInterface *cell(int row, int column) const;
 
-    void *interface_cast(QAccessible::InterfaceType type) override;
+    bool isValid() const override;
     QString text(QAccessible::Text t) const override;
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
-
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
-    QAccessibleInterface *cellAt(int row, int column) const override;
-    int selectedCellCount() const override;
-    QList<QAccessibleInterface *> selectedCells() const override;
-    QString columnDescription(int column) const override;
-    QString rowDescription(int row) const override;
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    int columnCount() const override;
-    int rowCount() const override;
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *event) override;
 
     // Tells the reader which day has the focus, while the grid has it.
     void tellFocusedDay();
@@ -78,6 +63,8 @@ private:
     QMetaObject::Connection m_focusChanged;
     // The cells made so far: the days by their dates, the headers by their places.
     mutable QHash<qint64, QAccessible::Id> m_cells;
+    // A new page is being filled.
+    bool m_turningPage = false;
 };
 
 } // namespace calendar

@@ -4,15 +4,85 @@
 #include "DateTimePicker.h"
 #include "DateTimeValue.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace calendar {
 
+namespace {
+
+// A key that steps the date or types into a part.
+bool changesTheDate(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    return text.size() == 1 && text.front().isDigit()
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+// Watches the field for a key or a turn of the wheel that changes its date, and keeps the field
+// away from readers until the change is done: the toolkit tells every step of it (the text taken
+// out and put in, the caret, the part unselected and selected again), which a reader would say
+// one by one before the date. Then the new date alone is told.
+class DateTimePickerAccessible::ChangeWatch : public QObject
+{
+public:
+    explicit ChangeWatch(DateTimePicker *field)
+        : QObject(field)
+        , m_field(field)
+    {
+        field->installEventFilter(this);
+    }
+
+    bool isChanging() const { return m_changing; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool changes
+            = (event->type() == QEvent::KeyPress && changesTheDate(static_cast<QKeyEvent *>(event)))
+            || event->type() == QEvent::Wheel;
+        if (watched == m_field && changes && !m_changing && QAccessible::isActive()) {
+            m_changing = true;
+            m_before = m_field->date();
+            // Once the event has been handled, with all the toolkit tells of it.
+            QTimer::singleShot(0, this, [this] { finish(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void finish()
+    {
+        m_changing = false;
+        if (m_field->date() == m_before)
+            return;
+        QAccessibleValueChangeEvent event(m_field, dayNumber(m_field->date()));
+        QAccessible::updateAccessibility(&event);
+    }
+
+    DateTimePicker *m_field;
+    bool m_changing = false;
+    QDate m_before;
+};
+
 DateTimePickerAccessible::DateTimePickerAccessible(DateTimePicker *field)
     : QAccessibleWidget(field, QAccessible::SpinBox)
+    , m_changeWatch(new ChangeWatch(field))
 {
     // Made only once a reader asks, so a run without one pays nothing for this.
     m_dateChanged
@@ -27,6 +97,13 @@ DateTimePickerAccessible::DateTimePickerAccessible(DateTimePicker *field)
 DateTimePickerAccessible::~DateTimePickerAccessible()
 {
     QObject::disconnect(m_dateChanged);
+    delete m_changeWatch;
+}
+
+bool DateTimePickerAccessible::isValid() const
+{
+    // The toolkit drops what it would tell of an object that is not valid.
+    return QAccessibleWidget::isValid() && !(m_changeWatch && m_changeWatch->isChanging());
 }
 
 int DateTimePickerAccessible::dayNumber(QDate date)

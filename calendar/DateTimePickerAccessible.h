@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QPointer>
 
 class QLineEdit;
 
@@ -12,8 +13,9 @@ class DateTimePicker;
 // The date field as a screen reader meets it: a spin button whose value is the date as a day
 // number of the date-time value, within the field's range, and whose text is what it shows. Every
 // change of the date is told as a change of value, so that a reader speaks each step, each typed
-// part and each day picked in the calendar. Its text cannot be edited as a whole, as the field's
-// own cannot.
+// part and each day picked in the calendar; a step or a typed digit tells that alone, so that it
+// is heard as the new date and nothing before it. Its text cannot be edited as a whole, as the
+// field's own cannot.
 class DateTimePickerAccessible : public QAccessibleWidget,
                                  public QAccessibleValueInterface,
                                  public QAccessibleTextInterface
@@ -25,6 +27,7 @@ public:
     // The day number of a date, the whole part of its date-time value.
     static int dayNumber(QDate date);
 
+    bool isValid() const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text t) const override;
 
@@ -51,10 +54,13 @@ public:
     QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
 private:
+    class ChangeWatch;
+
     DateTimePicker *field() const;
     QLineEdit *lineEdit() const;
 
     QMetaObject::Connection m_dateChanged;
+    QPointer<ChangeWatch> m_changeWatch;
 };
 
 } // namespace calendar

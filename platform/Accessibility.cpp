@@ -8,6 +8,8 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 
+#include <mutex>
+
 namespace platform {
 
 namespace {
@@ -80,13 +82,20 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
 
 } // namespace
 
+void installAccessibleFactory(QAccessible::InterfaceFactory factory)
+{
+    static std::mutex mutex;
+    static QList<QAccessible::InterfaceFactory> installed;
+    const std::lock_guard lock(mutex);
+    if (installed.contains(factory))
+        return;
+    installed.append(factory);
+    QAccessible::installFactory(factory);
+}
+
 void installAccessibleInterfaces()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory(accessibleInterface);
 }
 
 void setAccessibleRole(QWidget *control, QAccessible::Role role)

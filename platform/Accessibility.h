@@ -16,6 +16,9 @@ namespace platform {
 // once, before the first designed window is made; later calls do nothing.
 void installAccessibleInterfaces();
 
+// Installs a factory of accessible interfaces once, however often it is asked to.
+void installAccessibleFactory(QAccessible::InterfaceFactory factory);
+
 // Gives a control of no more specific kind this role for assistive technologies.
 void setAccessibleRole(QWidget *control, QAccessible::Role role);
 

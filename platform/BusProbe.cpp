@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "BusProbe.h"
 
+#include "ReaderSessionBus.h"
 #include "platform/x11/Display.h"
 
 #include <QFileInfo>
@@ -224,7 +225,10 @@ void setAsideMissingSessionBus(const QByteArray &xDisplay, int timeoutMs)
     // The bridge connects to it while the window is built, so a bus that never answers is left
     // alone, as the session bus is.
     const Clock::time_point deadline = deadlineIn(timeoutMs);
-    if (ask(published, deadline, {})->answerBy(deadline) == Reach::Answered)
+    if (ask(published, deadline, {})->answerBy(deadline) != Reach::Answered)
+        return;
+    // The toolkit's bridge registers with the readers only when a session bus tells it to.
+    if (!startReaderSessionBus(published))
         qputenv("AT_SPI_BUS_ADDRESS", published);
 }
 

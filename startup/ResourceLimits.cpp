@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ResourceLimits.h"
 
+#include "platform/Translation.h"
+
 #include <QStringList>
 
 #include <array>
@@ -67,7 +69,8 @@ QString descriptorShortage()
     const rlim_t wanted = rlim_t(open < 0 ? long(limit.rlim_cur) : open) + neededDescriptors;
     if (open >= 0 && raiseSoftLimit(RLIMIT_NOFILE, wanted))
         return {};
-    return QStringLiteral("too few files may be open at once (ulimit -n %1): the program needs %2")
+    return platform::translated(
+               "Startup", "too few files may be open at once (ulimit -n %1): the program needs %2")
         .arg(limit.rlim_cur)
         .arg(wanted);
 }
@@ -94,7 +97,8 @@ QString addressSpaceShortage()
         if (::setrlimit(RLIMIT_AS, &raised) == 0 && addressSpaceLeft())
             return {};
     }
-    return QStringLiteral(
+    return platform::translated(
+               "Startup",
                "too little memory may be used (ulimit -v %1): the program needs %2 MB more")
         .arg(limit.rlim_cur / 1024)
         .arg(neededAddressSpace >> 20);
@@ -133,10 +137,10 @@ QString threadShortage()
         return {};
     rlimit limit = {};
     if (::getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return QStringLiteral("cannot start a thread (ulimit -u %1): %2")
+        return platform::translated("Startup", "cannot start a thread (ulimit -u %1): %2")
             .arg(limit.rlim_cur)
             .arg(problem);
-    return QStringLiteral("cannot start a thread: %1").arg(problem);
+    return platform::translated("Startup", "cannot start a thread: %1").arg(problem);
 }
 
 } // namespace

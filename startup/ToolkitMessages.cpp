@@ -3,6 +3,7 @@
 
 #include "platform/ApplicationTitle.h"
 #include "platform/Wayland.h"
+#include "platform/Translation.h"
 #include "platform/x11/LostDisplay.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ QString startFailureLine(const QString &cause)
     const QString title
         = platform::applicationTitle(QString::fromLocal8Bit(program_invocation_name));
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    return QStringLiteral("%1: cannot start the window system%2: %3")
+    return platform::translated("Startup", "%1: cannot start the window system%2: %3")
         .arg(title,
              platform.isEmpty() ? QString()
                                 : QStringLiteral(" \"%1\"").arg(QString::fromLocal8Bit(platform)),

@@ -2,6 +2,7 @@
 #include "WindowSystem.h"
 
 #include "CommandLine.h"
+#include "platform/Translation.h"
 #include "platform/x11/Display.h"
 
 #include <cstring>
@@ -78,8 +79,9 @@ QString WindowSystem::problem() const
             return {};
         const QByteArray path = waylandSocketPath();
         if (path.isEmpty())
-            return QStringLiteral("cannot open the Wayland display: XDG_RUNTIME_DIR is not set");
-        return QStringLiteral("cannot open the Wayland display \"%1\"")
+            return platform::translated(
+                "Startup", "cannot open the Wayland display: XDG_RUNTIME_DIR is not set");
+        return platform::translated("Startup", "cannot open the Wayland display \"%1\"")
             .arg(QString::fromLocal8Bit(path));
     }
     if (!isX11())
@@ -87,13 +89,13 @@ QString WindowSystem::problem() const
     const QByteArray display = xDisplay.isEmpty() ? qgetenv("DISPLAY") : xDisplay;
     QString problem;
     if (display.isEmpty())
-        problem = QStringLiteral("cannot open the display: DISPLAY is not set");
+        problem = platform::translated("Startup", "cannot open the display: DISPLAY is not set");
     else if (!platform::x11::displayAnswers(xDisplay))
-        problem
-            = QStringLiteral("cannot open the display \"%1\"").arg(QString::fromLocal8Bit(display));
+        problem = platform::translated("Startup", "cannot open the display \"%1\"")
+                      .arg(QString::fromLocal8Bit(display));
     // Both were tried, so the one line names both.
     if (!problem.isEmpty() && !waylandTried.isEmpty())
-        problem += QStringLiteral(", nor the Wayland display \"%1\"")
+        problem += platform::translated("Startup", ", nor the Wayland display \"%1\"")
                        .arg(QString::fromLocal8Bit(waylandTried));
     return problem;
 }

@@ -8,6 +8,7 @@
 #include "xsession/XSession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 using namespace testsupport;
@@ -29,6 +31,21 @@ QString dump(const QJsonObject &object)
 QString dump(const QJsonArray &array)
 {
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+// Events one a line, for a failure's message, which the test library cuts short.
+QString brief(const QJsonArray &events)
+{
+    QString lines;
+    for (const QJsonValue &value : events) {
+        const QJsonObject event = value.toObject();
+        lines += QStringLiteral("%1 %2 %3 \"%4\"\n")
+                     .arg(event.value(QStringLiteral("type")).toString())
+                     .arg(event.value(QStringLiteral("detail1")).toInt())
+                     .arg(event.value(QStringLiteral("role")).toString(),
+                          event.value(QStringLiteral("name")).toString());
+    }
+    return lines;
 }
 
 // The node reached from the application through children of these roles, each the first of its
@@ -103,10 +120,19 @@ private:
         return tree;
     }
 
-    QJsonObject frame() { return nodeAt(application(*m_program), {QStringLiteral("frame")}); }
-    QJsonObject dateField()
+    // The events since the last call, all those the program sent before it answered the reader:
+    // its answer comes after them on the bus.
+    QJsonArray eventsSoFar(Program &program)
     {
-        return ScreenReader::find(application(*m_program), QStringLiteral("spin button"));
+        static_cast<void>(m_reader->tree(program.pid()));
+        return m_reader->takeEvents();
+    }
+
+    QJsonObject frame() { return nodeAt(application(*m_program), {QStringLiteral("frame")}); }
+    QJsonObject dateField() { return dateField(*m_program); }
+    QJsonObject dateField(Program &program)
+    {
+        return ScreenReader::find(application(program), QStringLiteral("spin button"));
     }
 
     std::unique_ptr<AccessibilityBus> m_bus;
@@ -182,6 +208,57 @@ private slots:
                      qPrintable(member(node, "text")));
     }
 
+    // The program's own texts in the language of the user's messages; the picture's description
+    // is the design's hint, which stays as it stands.
+    void ownTextsInTheMessagesLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("messages"); // LC_MESSAGES, unset where empty
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("fieldDescription");
+        QTest::addColumn<QString>("pictureName");
+        QTest::newRow("German")
+            << "de_DE.UTF-8"
+            << ""
+            << "Datum"
+            << "Ein Datum vom 1900-01-01 bis zum 2050-01-01; F4 öffnet den Kalender"
+            << "Bild";
+        QTest::newRow("Finnish messages in an English session")
+            << "en_US.UTF-8"
+            << "fi_FI.UTF-8"
+            << "Päivämäärä"
+            << "Päivämäärä väliltä 1900-01-01–2050-01-01; F4 avaa kalenterin"
+            << "Kuva";
+        QTest::newRow("a language with no translation")
+            << "ja_JP.UTF-8"
+            << ""
+            << "Date"
+            << "A date from 1900-01-01 to 2050-01-01; F4 opens the calendar"
+            << "Picture";
+    }
+    void ownTextsInTheMessagesLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, messages);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, fieldDescription);
+        QFETCH(QString, pictureName);
+        QProcessEnvironment environment = environmentWithLang(lang);
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        if (!messages.isEmpty())
+            environment.insert(QStringLiteral("LC_MESSAGES"), messages);
+        Program program({}, environment);
+        QVERIFY(program.start());
+        const QJsonObject app = application(program);
+        const QJsonObject field
+            = nodeAt(app, {QStringLiteral("frame"), QStringLiteral("spin button")});
+        QCOMPARE(member(field, "name"), fieldName);
+        QCOMPARE(member(field, "description"), fieldDescription);
+        const QJsonObject picture = nodeAt(app, {QStringLiteral("frame"), QStringLiteral("image")});
+        QCOMPARE(member(picture, "name"), pictureName);
+        QCOMPARE(member(picture, "description"), QStringLiteral("Click Down Arrow Calendar"));
+    }
+
     void frameNameFollowsTheTitle()
     {
         // Read as a reader reads it, from its own copy that change events keep up to date.
@@ -218,23 +295,88 @@ private slots:
                      1000),
                  qPrintable(before));
         QCOMPARE(after, QStringLiteral("Monday, July 3, 2000"));
-        // The reader is told, so that it can speak the new value.
+        // The reader is told, so that it can speak the new value, and nothing else: a reader
+        // would say each thing it is told before the date.
         QJsonArray events;
         const QString path = member(field, "path");
         const bool told = QTest::qWaitFor(
             [&] {
                 for (const QJsonValue &event : m_reader->takeEvents()) {
                     events.append(event);
-                    if (member(event.toObject(), "path") == path
-                        && member(event.toObject(), "type").startsWith("object:text-changed"))
+                    if (member(event.toObject(), "path") == path && isValueChange(event.toObject()))
                         return true;
                 }
                 return false;
             },
             1000);
         QVERIFY2(told, qPrintable(dump(events)));
+        for (const QJsonValue &event : eventsSoFar(*m_program))
+            events.append(event);
+        // Nor does any other part of the field, its own text box among them; only the window
+        // tells its new names meanwhile.
+        const QString framePath = member(frame(), "path");
+        QJsonArray toldByOthers;
+        for (const QJsonValue &event : std::as_const(events)) {
+            if (member(event.toObject(), "path") != framePath)
+                toldByOthers.append(event);
+        }
+        QVERIFY2(toldByOthers.size() == 1
+                     && member(toldByOthers.first().toObject(), "path") == path,
+                 qPrintable(brief(toldByOthers)));
         m_program->xdotool({QStringLiteral("key"), QStringLiteral("Down")});
         QTRY_VERIFY_WITH_TIMEOUT(member(dateField(), "text") == before, 1000);
+    }
+
+    // A step or a typed part is told as the new date alone, once the date has changed: a
+    // reader says each thing it is told, and would say the part unselected, the text put in or a
+    // typed digit selected before the date.
+    void aChangeIsToldAsTheNewDateAlone_data()
+    {
+        QTest::addColumn<QStringList>("before"); // to the part, not counted
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("dates"); // told after each key; empty where nothing is
+        QTest::addColumn<QStringList>("after"); // back to where the field was
+        QTest::newRow("a step of the month")
+            << QStringList{"Tab"} << QStringList{"Up"} << QStringList{"Wednesday, August 2, 2000"}
+            << QStringList{"Down", "shift+Tab"};
+        QTest::newRow("a typed year")
+            << QStringList{"Tab", "Tab", "Tab"} << QStringList{"1", "9", "9", "9"}
+            << QStringList{"", "", "", "Friday, July 2, 1999"}
+            << QStringList{"2", "0", "0", "0", "shift+Tab", "shift+Tab", "shift+Tab"};
+    }
+    void aChangeIsToldAsTheNewDateAlone()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, dates);
+        QFETCH(QStringList, after);
+        const QString path = member(dateField(), "path");
+        const QString framePath = member(frame(), "path");
+        for (const QString &key : std::as_const(before))
+            m_program->xdotool({QStringLiteral("key"), key});
+        static_cast<void>(eventsSoFar(*m_program));
+        for (int i = 0; i < keys.size(); ++i) {
+            m_program->xdotool({QStringLiteral("key"), keys.at(i)});
+            if (!dates.at(i).isEmpty())
+                QTRY_COMPARE_WITH_TIMEOUT(member(dateField(), "text"), dates.at(i), 2000);
+            QJsonArray told;
+            for (const QJsonValue &event : eventsSoFar(*m_program)) {
+                if (member(event.toObject(), "path") != framePath)
+                    told.append(event);
+            }
+            const QString what = keys.at(i) + u'\n' + brief(told);
+            if (dates.at(i).isEmpty()) {
+                QVERIFY2(told.isEmpty(), qPrintable(what));
+                continue;
+            }
+            QVERIFY2(told.size() == 1, qPrintable(what));
+            QCOMPARE(member(told.first().toObject(), "path"), path);
+            QVERIFY2(isValueChange(told.first().toObject()), qPrintable(what));
+        }
+        for (const QString &key : std::as_const(after))
+            m_program->xdotool({QStringLiteral("key"), key});
+        QTRY_COMPARE_WITH_TIMEOUT(member(dateField(), "text"),
+                                  QStringLiteral("Sunday, July 2, 2000"), 2000);
     }
 
     void noChatterOnTheFocusedDateField()
@@ -328,22 +470,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hasState(dateField(), QStringLiteral("focused")), 2000);
     }
 
-    // The open calendar as the reader says it: the day with the focus, its column's weekday and
-    // the month and year of the page, after each key.
+    // The open calendar as the reader says it: the day with the focus, once a key, named with
+    // its weekday, month and year, in the table named by the month and year of the page.
     void calendarSaysItsDays_data()
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("days");
-        QTest::addColumn<QStringList>("weekdays");
         QTest::addColumn<QStringList>("months");
         QTest::newRow("American English")
-            << "en_US.UTF-8" << QStringList{"F4", "Right", "Next", "Prior", "Down"}
-            << QStringList{"Sunday, July 2, 2000", "Monday, July 3, 2000",
+            << "en_US.UTF-8" << QStringList{"F4", "Right", "Next", "Prior", "Down", "Up"}
+            << QStringList{"Sunday, July 2, 2000",     "Monday, July 3, 2000",
                            "Thursday, August 3, 2000", "Monday, July 3, 2000",
-                           "Monday, July 10, 2000"}
-            << QStringList{"Sunday", "Monday", "Thursday", "Monday", "Monday"}
-            << QStringList{"July 2000", "July 2000", "August 2000", "July 2000", "July 2000"};
+                           "Monday, July 10, 2000",    "Monday, July 3, 2000"}
+            << QStringList{"July 2000", "July 2000", "August 2000",
+                           "July 2000", "July 2000", "July 2000"};
         // 2 February and 2 March 2001 stand in the same place on their pages.
         QTest::newRow("to a day in the same place")
             << "en_US.UTF-8"
@@ -353,14 +494,11 @@ private slots:
                            "Thursday, November 2, 2000",  "Saturday, December 2, 2000",
                            "Tuesday, January 2, 2001",    "Friday, February 2, 2001",
                            "Friday, March 2, 2001"}
-            << QStringList{"Sunday",   "Wednesday", "Saturday", "Monday", "Thursday",
-                           "Saturday", "Tuesday",   "Friday",   "Friday"}
             << QStringList{"July 2000",    "August 2000",   "September 2000",
                            "October 2000", "November 2000", "December 2000",
                            "January 2001", "February 2001", "March 2001"};
         QTest::newRow("German") << "de_DE.UTF-8" << QStringList{"F4", "Next"}
                                 << QStringList{"Sonntag, 2. Juli 2000", "Mittwoch, 2. August 2000"}
-                                << QStringList{"Sonntag", "Mittwoch"}
                                 << QStringList{"Juli 2000", "August 2000"};
     }
     void calendarSaysItsDays()
@@ -368,7 +506,6 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(QStringList, keys);
         QFETCH(QStringList, days);
-        QFETCH(QStringList, weekdays);
         QFETCH(QStringList, months);
         Program program({}, environmentWithLang(lang));
         QVERIFY(program.start());
@@ -391,29 +528,147 @@ private slots:
             const QJsonObject table = focus.value(QStringLiteral("parent")).toObject();
             QCOMPARE(member(table, "role"), QStringLiteral("table"));
             QCOMPARE(member(table, "name"), months.at(i));
-            QCOMPARE(focus.value(QStringLiteral("columnHeaders")).toArray(),
-                     QJsonArray{weekdays.at(i)});
+            // The reader reads no row: the table offers none.
+            QVERIFY2(!focus.contains(QStringLiteral("columnHeaders")), qPrintable(dump(focus)));
+            // A move tells the day it comes to, once, and no other.
+            QJsonArray events;
+            int daysTold = 0;
+            for (const QJsonValue &value : eventsSoFar(program)) {
+                const QJsonObject event = value.toObject();
+                events.append(event);
+                if (member(event, "type") != QLatin1String("object:state-changed:focused")
+                    || event.value(QStringLiteral("detail1")).toInt() != 1
+                    || member(event, "role") != QLatin1String("table cell"))
+                    continue;
+                ++daysTold;
+                QCOMPARE(member(event, "name"), days.at(i));
+            }
+            QVERIFY2(daysTold == 1, qPrintable(keys.at(i) + u'\n' + brief(events)));
             if (months.at(i) == month)
                 continue;
-            // A new page is told by the table's new name.
+            // A new page is told by the table's new name too.
             month = months.at(i);
-            QJsonArray events;
-            QVERIFY2(QTest::qWaitFor(
-                         [&] {
-                             for (const QJsonValue &value : m_reader->takeEvents()) {
-                                 const QJsonObject event = value.toObject();
-                                 events.append(event);
-                                 if (member(event, "role") == QLatin1String("table")
-                                     && member(event, "type")
-                                         == QLatin1String("object:property-change:accessible-name")
-                                     && member(event, "name") == month)
-                                     return true;
-                             }
-                             return false;
-                         },
-                         3000),
-                     qPrintable(dump(events)));
+            bool named = false;
+            for (const QJsonValue &value : std::as_const(events)) {
+                const QJsonObject event = value.toObject();
+                named = named
+                    || (member(event, "role") == QLatin1String("table")
+                        && member(event, "type")
+                            == QLatin1String("object:property-change:accessible-name")
+                        && member(event, "name") == month);
+            }
+            QVERIFY2(named, qPrintable(dump(events)));
         }
+    }
+
+    // However the calendar closes, the reader is back on the field, and what the field does next
+    // is told by the field: the hidden calendar tells nothing of its days as the date changes.
+    void closedCalendarLeavesTheFocusOnTheField_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QStringList>("next");
+        const QList<std::pair<const char *, QStringList>> nexts{
+            {"Up on the day", {"Tab", "Tab", "Up"}},
+            {"Up on the year", {"Tab", "Tab", "Tab", "Up"}},
+            {"a digit then Tab", {"Tab", "Tab", "1", "Tab"}},
+        };
+        for (const char *close : {"Escape", "Return", "a click on a day", "the arrow again"}) {
+            for (const auto &[name, keys] : nexts)
+                QTest::addRow("%s, %s", close, name) << QString::fromLatin1(close) << keys;
+        }
+    }
+    void closedCalendarLeavesTheFocusOnTheField()
+    {
+        QFETCH(QString, close);
+        QFETCH(QStringList, next);
+        Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
+        QVERIFY(program.start());
+        QVERIFY2(!application(program).isEmpty(), "the program never came onto the bus");
+        program.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+        QJsonObject field;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                field = m_reader->focus();
+                return member(field, "role") == QLatin1String("spin button");
+            },
+            5000));
+        const QString fieldPath = member(field, "path");
+        const auto centre = [](const QJsonObject &node) {
+            const QJsonObject box = node.value(QStringLiteral("extents")).toObject();
+            return QPoint(box.value(QStringLiteral("x")).toInt()
+                              + box.value(QStringLiteral("width")).toInt() / 2,
+                          box.value(QStringLiteral("y")).toInt()
+                              + box.value(QStringLiteral("height")).toInt() / 2);
+        };
+        const auto click = [&](QPoint point) {
+            program.xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
+                             QString::number(point.y()), QStringLiteral("click"),
+                             QStringLiteral("1")});
+        };
+
+        for (const char *key : {"F4", "Right"})
+            program.xdotool({QStringLiteral("key"), QLatin1String(key)});
+        QJsonObject day;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                day = m_reader->focus();
+                return member(day, "name") == QLatin1String("Monday, July 3, 2000");
+            },
+            5000));
+        if (close == QLatin1String("a click on a day")) {
+            // The day after it.
+            const int width = day.value(QStringLiteral("extents"))
+                                  .toObject()
+                                  .value(QStringLiteral("width"))
+                                  .toInt();
+            click(centre(day) + QPoint(width, 0));
+        } else if (close == QLatin1String("the arrow again")) {
+            const QJsonObject box = field.value(QStringLiteral("extents")).toObject();
+            click(QPoint(box.value(QStringLiteral("x")).toInt()
+                             + box.value(QStringLiteral("width")).toInt() - 6,
+                         centre(field).y()));
+        } else {
+            program.xdotool({QStringLiteral("key"), close});
+        }
+        QJsonObject focus;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         focus = m_reader->focus();
+                         return member(focus, "path") == fieldPath;
+                     },
+                     5000),
+                 qPrintable(dump(focus)));
+        static_cast<void>(eventsSoFar(program));
+
+        for (const QString &key : std::as_const(next))
+            program.xdotool({QStringLiteral("key"), key});
+        QJsonArray events;
+        bool valueTold = false;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         for (const QJsonValue &value : m_reader->takeEvents()) {
+                             events.append(value);
+                             valueTold = valueTold
+                                 || (member(value.toObject(), "path") == fieldPath
+                                     && isValueChange(value.toObject()));
+                         }
+                         return valueTold;
+                     },
+                     3000),
+                 qPrintable(brief(events)));
+        for (const QJsonValue &value : eventsSoFar(program))
+            events.append(value);
+        for (const QJsonValue &value : std::as_const(events)) {
+            const QJsonObject event = value.toObject();
+            const QString type = member(event, "type");
+            const bool focusTaken = type == QLatin1String("focus:")
+                || (type == QLatin1String("object:state-changed:focused")
+                    && event.value(QStringLiteral("detail1")).toInt() == 1);
+            QVERIFY2(!focusTaken || member(event, "path") == fieldPath, qPrintable(brief(events)));
+        }
+        QCOMPARE(member(m_reader->focus(), "path"), fieldPath);
+        QVERIFY(hasState(dateField(program), QStringLiteral("focused")));
     }
 
     void toolTipIsToldWhenItShows()
@@ -469,6 +724,36 @@ private slots:
         QVERIFY2(announced.size() >= 4 && announced.value(last) == 1, qPrintable(dump(events)));
         for (auto it = announced.cbegin(); it != announced.cend(); ++it)
             QVERIFY2(it.value() == 1, qPrintable(it.key() + u'\n' + dump(events)));
+    }
+
+    // Without a session bus a desktop's accessibility bus is found on the root window, where the
+    // bus launcher publishes it: the registry there lists the program all the same, and what the
+    // program starts for that ends with it.
+    void listedWithoutASessionBus()
+    {
+        QProcessEnvironment environment = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        Program program({}, environment);
+        QVERIFY(program.start());
+        const QJsonObject app = application(program);
+        QVERIFY2(!app.isEmpty(), "the registry does not list the program");
+        QCOMPARE(member(app, "name"), QStringLiteral("Project1"));
+        QCOMPARE(
+            member(nodeAt(app, {QStringLiteral("frame"), QStringLiteral("spin button")}), "name"),
+            QStringLiteral("Date"));
+        // Its own processes, the threads' children included.
+        QStringList children;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(program.pid()));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile list(tasks.filePath(task + QStringLiteral("/children")));
+            if (list.open(QIODevice::ReadOnly))
+                children += QString::fromLatin1(list.readAll()).split(u' ', Qt::SkipEmptyParts);
+        }
+        QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
+        QCOMPARE(program.waitForExit(3000), 0);
+        for (const QString &child : std::as_const(children))
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/") + child), 3000);
     }
 
     void applicationNamedByTitleWhateverItIsStartedAs()

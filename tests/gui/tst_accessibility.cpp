@@ -76,8 +76,9 @@ private slots:
         QCOMPARE(form.DateTimePicker1->date(), QDate(2000, 7, 2));
     }
 
-    // The calendar's days are named by their whole dates, its columns by the weekdays, and the
-    // table by the month and year of its page.
+    // The calendar's days are named by their whole dates and the table by the month and year of
+    // its page; the weekdays head the grid. It offers no rows and columns, which a reader would
+    // read a week at a time.
     void calendarNamesItsDays()
     {
         TForm1 form;
@@ -85,47 +86,62 @@ private slots:
         calendar->setFirstDayOfWeek(Qt::Sunday);
         auto *grid = calendar->findChild<QTableView *>();
         QVERIFY(grid);
+        calendar->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(calendar->window()));
         QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
         QCOMPARE(table->role(), QAccessible::Table);
         QCOMPARE(table->text(QAccessible::Name), QStringLiteral("July 2000"));
-        QAccessibleTableInterface *days = table->tableInterface();
-        QVERIFY(days);
-        QCOMPARE(days->columnCount(), 7);
-        QCOMPARE(days->rowCount(), 6);
-        QCOMPARE(days->columnDescription(0), QStringLiteral("Sunday"));
-        QCOMPARE(days->columnDescription(6), QStringLiteral("Saturday"));
+        QVERIFY(!table->tableInterface());
+        // The children run through the grid row by row, the weekdays first, after a row and a
+        // column for the grid's own hidden headers, as the toolkit counts them when it tells
+        // which one has the focus.
+        const auto at = [&](int row, int column) {
+            return table->child((row + 1) * 8 + column + 1);
+        };
+        QCOMPARE(at(0, 0)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(at(0, 0)->text(QAccessible::Name), QStringLiteral("Sunday"));
+        QCOMPARE(at(0, 6)->text(QAccessible::Name), QStringLiteral("Saturday"));
         // July 2000 begins on a Saturday, after the last days of June.
-        QAccessibleInterface *first = days->cellAt(0, 0);
+        QAccessibleInterface *first = at(1, 0);
         QCOMPARE(first->role(), QAccessible::Cell);
         QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Sunday, June 25, 2000"));
-        QAccessibleInterface *second = days->cellAt(1, 0);
+        QAccessibleInterface *second = at(2, 0);
         QCOMPARE(second->text(QAccessible::Name), QStringLiteral("Sunday, July 2, 2000"));
         QVERIFY(second->state().selected);
-        QAccessibleTableCellInterface *cell = second->tableCellInterface();
-        QVERIFY(cell);
-        QCOMPARE(cell->rowIndex(), 1);
-        QCOMPARE(cell->columnIndex(), 0);
-        const QList<QAccessibleInterface *> headers = cell->columnHeaderCells();
-        QCOMPARE(headers.size(), 1);
-        QCOMPARE(headers.first()->role(), QAccessible::ColumnHeader);
-        QCOMPARE(headers.first()->text(QAccessible::Name), QStringLiteral("Sunday"));
-        // The children run through the grid row by row, the weekdays first, after a row and a
-        // column for the grid's own hidden headers, as the toolkit counts them.
-        QCOMPARE(table->indexOfChild(headers.first()), 1 * 8 + 1);
+        QVERIFY(!second->tableCellInterface());
         QCOMPARE(table->indexOfChild(second), 3 * 8 + 1);
-        QCOMPARE(table->child(table->indexOfChild(second)), second);
-        QCOMPARE(days->cellAt(5, 1)->text(QAccessible::Name),
-                 QStringLiteral("Monday, July 31, 2000"));
-        QCOMPARE(days->cellAt(5, 2)->text(QAccessible::Name),
-                 QStringLiteral("Tuesday, August 1, 2000"));
+        QCOMPARE(second->parent(), table);
+        QCOMPARE(at(6, 1)->text(QAccessible::Name), QStringLiteral("Monday, July 31, 2000"));
+        QCOMPARE(at(6, 2)->text(QAccessible::Name), QStringLiteral("Tuesday, August 1, 2000"));
 
         const QAccessible::Id july2 = QAccessible::uniqueId(second);
         calendar->setCurrentPage(2000, 8);
         QCOMPARE(table->text(QAccessible::Name), QStringLiteral("August 2000"));
         // A day of the page before is gone with it; the same place now holds another day.
         QVERIFY(!QAccessible::accessibleInterface(july2));
-        QCOMPARE(days->cellAt(1, 0)->text(QAccessible::Name),
-                 QStringLiteral("Sunday, August 6, 2000"));
+        QCOMPARE(at(2, 0)->text(QAccessible::Name), QStringLiteral("Sunday, August 6, 2000"));
+        calendar->window()->hide();
+    }
+
+    // Hidden, the calendar is not there for a reader: nothing the toolkit tells of its days as
+    // the field's date changes reaches one.
+    void hiddenCalendarTellsNothing()
+    {
+        TForm1 form;
+        QCalendarWidget *calendar = form.DateTimePicker1->calendar();
+        auto *grid = calendar->findChild<QTableView *>();
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(!table->isValid());
+        QAccessibleEvent focus(grid, QAccessible::Focus);
+        focus.setChild(3 * 8 + 1);
+        QCOMPARE(focus.accessibleInterface(), nullptr);
+        calendar->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(calendar->window()));
+        QVERIFY(table->isValid());
+        QVERIFY(focus.accessibleInterface());
+        QCOMPARE(focus.accessibleInterface()->role(), QAccessible::Cell);
+        calendar->window()->hide();
+        QVERIFY(!table->isValid());
     }
 
     void toolTipIsAToolTip()

@@ -30,9 +30,9 @@ public:
     // The events received since the last call: each with its type, detail1 and detail2, and its
     // source's pid, path, role and name.
     QJsonArray takeEvents();
-    // The object that last took the focus, empty before any did: its path, role, name and states,
-    // its parent's role and name, and where it is a table's cell, the names of its column's
-    // headers.
+    // The object that last took the focus, empty before any did: its path, role, name, states
+    // and extents (x, y, width and height on the screen), its parent's role and name, and where
+    // it is a table's cell that tells them, the names of its column's headers.
     QJsonObject focus();
 
     // The first node of the tree, depth first, with that role; empty when none has it.

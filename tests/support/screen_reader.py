@@ -8,8 +8,9 @@ each on standard output:
 
   {"op": "tree", "pid": N}  the accessible tree of that process's application, or null
   {"op": "events"}          the events received since the last request of them
-  {"op": "focus"}           the object that last took the focus, or null, with its table's
-                            name and its column's header where it is a table's cell
+  {"op": "focus"}           the object that last took the focus, or null, with its place on
+                            the screen, its table's name and its column's header where it is
+                            a table's cell
 
 A tree node has its role, name, description, states, text (where it has text), value (where it
 has one: current, minimum and maximum) and children. An event has its type, its detail numbers,
@@ -62,6 +63,11 @@ def focus_node():
         "name": focused.name,
         "states": states(focused),
     }
+    try:
+        box = focused.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        result["extents"] = {"x": box.x, "y": box.y, "width": box.width, "height": box.height}
+    except Exception:
+        pass
     table = focused.parent
     if table is not None:
         result["parent"] = {"role": table.getRoleName(), "name": table.name}

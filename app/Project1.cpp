@@ -5,12 +5,14 @@
 #include "clock/FormatSettings.h"
 #include "clock/LocalTime.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/FatalError.h"
 #include "platform/FontConfigLoader.h"
 #include "platform/Icons.h"
 #include "regional/RegionalSettings.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
 #include "startup/InformationOptions.h"
+#include "startup/RaisedPrivileges.h"
 #include "startup/StandardStreams.h"
 #include "startup/Startup.h"
 #include "startup/TerminationSignals.h"
@@ -20,7 +22,8 @@
 #include <QStyleHints>
 
 #include <clocale>
-#include <exception>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -43,8 +46,12 @@ bool toolkitChangesTheEnvironment()
 int main(int argc, char *argv[])
 {
     // Standard streams closed by the launcher are opened on /dev/null before anything else
-    // takes their numbers; from then on, a signal ends the program with status 0.
+    // takes their numbers; from then on, what the program cannot go on from ends it with one line
+    // and status 1, and a signal ends it with status 0.
     startup::openClosedStandardStreams();
+    platform::fatal::install(argv[0]);
+    if (startup::startedWithRaisedPrivileges())
+        platform::fatal::end("does not run setuid or setgid");
     startup::terminationsignals::install();
     const startup::CommandLine commandLine = startup::CommandLine::take(argc, argv);
     if (commandLine.information != startup::CommandLine::Information::None)
@@ -65,6 +72,9 @@ int main(int argc, char *argv[])
     if (!toolkitChangesTheEnvironment())
         fontConfig.start();
     startup::Application application(argc, argv);
+    // The toolkit may come up without any (a frame buffer that is not there).
+    if (!QGuiApplication::primaryScreen())
+        platform::fatal::end("no screen to show the window on");
     fontConfig.start();
     application.setWindowIcon(platform::iconFromPixels({design::form1::applicationIcon}));
     // Docks and task bars match the window to its desktop entry by this name.
@@ -82,17 +92,23 @@ int main(int argc, char *argv[])
 
     // The window looks its font up first.
     fontConfig.join();
+    // What the window's own code raises while it is built unwinds through parts that are all
+    // owned, and is shown; anything else, memory that could not be had above all, is caught by
+    // nothing, so that it ends the program the one way without unwinding through the toolkit.
+    std::unique_ptr<TForm1> form;
     try {
-        Form1 = new TForm1;
-    } catch (const std::exception &e) {
+        form = std::make_unique<TForm1>();
+    } catch (const std::runtime_error &e) {
         return startup::reportStartupFailure(platform::applicationTitle(),
                                              QString::fromUtf8(e.what()));
     }
+    Form1 = form.get();
     // A change shows in the title as soon as it applies, not half a second later at the next tick.
     QObject::connect(&regionalSettings, &regional::RegionalSettings::timeLocaleChanged, Form1,
                      &TForm1::regionalSettingsChanged);
     Form1->showAsRequested(commandLine.showRequest);
     const int status = application.exec();
-    delete Form1;
+    form.reset();
+    Form1 = nullptr;
     return status;
 }

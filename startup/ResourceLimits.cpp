@@ -5,13 +5,14 @@
 
 #include <array>
 #include <condition_variable>
+#include <cstdio>
 #include <dirent.h>
 #include <initializer_list>
 #include <mutex>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace startup {
 
@@ -22,10 +23,13 @@ namespace {
 constexpr rlim_t neededDescriptors = 32;
 // The address space the start takes beyond what is mapped when main() begins (the threads'
 // stacks, the fonts, the window's image), some 32 MB, twice over.
-constexpr size_t neededAddressSpace = size_t(64) << 20;
+constexpr unsigned long long neededAddressSpace = 64ULL << 20;
 // The threads that may run beside the main one: the toolkit's X event reader and D-Bus thread,
-// and the questions to the buses.
+// and the questions to the buses. The toolkit does not fail where it cannot start one, but
+// waits for ever for it to answer.
 constexpr int neededThreads = 4;
+// A limit of processes below which the threads are tried before the toolkit needs them.
+constexpr rlim_t lowProcessLimit = 4096;
 
 // Open descriptors, counted in /proc; -1 when even the folder cannot be opened.
 long openDescriptors()
@@ -72,38 +76,43 @@ QString descriptorShortage()
         .arg(wanted);
 }
 
-bool addressSpaceLeft()
+// The address space mapped now, as /proc tells it; 0 where it cannot be read.
+unsigned long long mappedAddressSpace()
 {
-    // Reserved, never touched: it counts against the limit and costs nothing else.
-    void *room = ::mmap(nullptr, neededAddressSpace, PROT_NONE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (room == MAP_FAILED)
-        return false;
-    ::munmap(room, neededAddressSpace);
-    return true;
+    std::FILE *statm = std::fopen("/proc/self/statm", "re");
+    if (!statm)
+        return 0;
+    unsigned long long pages = 0;
+    if (std::fscanf(statm, "%llu", &pages) != 1)
+        pages = 0;
+    std::fclose(statm);
+    return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
 }
 
+// Read, never reserved: with no limit set, as is usual, this is one call.
 QString addressSpaceShortage()
 {
     rlimit limit = {};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
-        || addressSpaceLeft())
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return {};
-    if (limit.rlim_max != limit.rlim_cur) {
-        rlimit raised = {limit.rlim_max, limit.rlim_max};
-        if (::setrlimit(RLIMIT_AS, &raised) == 0 && addressSpaceLeft())
-            return {};
-    }
+    const unsigned long long wanted = mappedAddressSpace() + neededAddressSpace;
+    if (limit.rlim_cur >= wanted || raiseSoftLimit(RLIMIT_AS, rlim_t(wanted)))
+        return {};
     return QStringLiteral(
                "too little memory may be used (ulimit -v %1): the program needs %2 MB more")
         .arg(limit.rlim_cur / 1024)
-        .arg(neededAddressSpace >> 20);
+        .arg((wanted - limit.rlim_cur + (1 << 20) - 1) >> 20);
 }
 
-// Starts the threads all at once and lets them end together, so that each counts against the
-// limit of processes while the others run.
+// Where the limit of processes is low enough to matter at all, starts the threads all at once
+// and lets them end together, so that each counts against it while the others run. The usual
+// limits are tens of thousands, far above anything a user runs, and cost no thread.
 QString threadShortage()
 {
+    rlimit processes = {};
+    if (::getrlimit(RLIMIT_NPROC, &processes) != 0 || processes.rlim_cur == RLIM_INFINITY
+        || processes.rlim_cur >= lowProcessLimit)
+        return {};
     std::mutex mutex;
     std::condition_variable allStarted;
     bool release = false;
@@ -131,12 +140,9 @@ QString threadShortage()
     }
     if (problem.isEmpty())
         return {};
-    rlimit limit = {};
-    if (::getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return QStringLiteral("cannot start a thread (ulimit -u %1): %2")
-            .arg(limit.rlim_cur)
-            .arg(problem);
-    return QStringLiteral("cannot start a thread: %1").arg(problem);
+    return QStringLiteral("cannot start a thread (ulimit -u %1): %2")
+        .arg(processes.rlim_cur)
+        .arg(problem);
 }
 
 } // namespace

@@ -3,15 +3,10 @@
 
 #include <QStringList>
 
-#include <array>
-#include <condition_variable>
 #include <cstdio>
 #include <dirent.h>
 #include <initializer_list>
-#include <mutex>
 #include <sys/resource.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace startup {
@@ -24,12 +19,6 @@ constexpr rlim_t neededDescriptors = 32;
 // The address space the start takes beyond what is mapped when main() begins (the threads'
 // stacks, the fonts, the window's image), some 32 MB, twice over.
 constexpr unsigned long long neededAddressSpace = 64ULL << 20;
-// The threads that may run beside the main one: the toolkit's X event reader and D-Bus thread,
-// and the questions to the buses. The toolkit does not fail where it cannot start one, but
-// waits for ever for it to answer.
-constexpr int neededThreads = 4;
-// A limit of processes below which the threads are tried before the toolkit needs them.
-constexpr rlim_t lowProcessLimit = 4096;
 
 // Open descriptors, counted in /proc; -1 when even the folder cannot be opened.
 long openDescriptors()
@@ -104,52 +93,11 @@ QString addressSpaceShortage()
         .arg((wanted - limit.rlim_cur + (1 << 20) - 1) >> 20);
 }
 
-// Where the limit of processes is low enough to matter at all, starts the threads all at once
-// and lets them end together, so that each counts against it while the others run. The usual
-// limits are tens of thousands, far above anything a user runs, and cost no thread.
-QString threadShortage()
-{
-    rlimit processes = {};
-    if (::getrlimit(RLIMIT_NPROC, &processes) != 0 || processes.rlim_cur == RLIM_INFINITY
-        || processes.rlim_cur >= lowProcessLimit)
-        return {};
-    std::mutex mutex;
-    std::condition_variable allStarted;
-    bool release = false;
-    std::array<std::thread, neededThreads> threads;
-    QString problem;
-    for (std::thread &thread : threads) {
-        try {
-            thread = std::thread([&] {
-                std::unique_lock lock(mutex);
-                allStarted.wait(lock, [&] { return release; });
-            });
-        } catch (const std::system_error &error) {
-            problem = QString::fromLocal8Bit(error.code().message().c_str());
-            break;
-        }
-    }
-    {
-        const std::lock_guard lock(mutex);
-        release = true;
-    }
-    allStarted.notify_all();
-    for (std::thread &thread : threads) {
-        if (thread.joinable())
-            thread.join();
-    }
-    if (problem.isEmpty())
-        return {};
-    return QStringLiteral("cannot start a thread (ulimit -u %1): %2")
-        .arg(processes.rlim_cur)
-        .arg(problem);
-}
-
 } // namespace
 
 QString resourceShortage()
 {
-    for (const auto check : {descriptorShortage, addressSpaceShortage, threadShortage}) {
+    for (const auto check : {descriptorShortage, addressSpaceShortage}) {
         if (const QString problem = check(); !problem.isEmpty())
             return problem;
     }

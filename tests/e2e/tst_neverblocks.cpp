@@ -188,10 +188,11 @@ private slots:
         // A soft limit alone is raised as far as the hard one allows.
         QTest::newRow("ulimit -Sn 11") << "ulimit -Sn 11" << 0 << "";
         QTest::newRow("ulimit -Sv 96 MB") << "ulimit -Sv 98304" << 0 << "";
-        QTest::newRow("ulimit -u 1") << "" << 1 << "ulimit -u 1";
-        QTest::newRow("ulimit -u 2") << "" << 2 << "ulimit -u 2";
+        // A thread the toolkit cannot start, which it would wait for for ever.
+        QTest::newRow("ulimit -u 1") << "" << 1 << "cannot start a thread";
+        QTest::newRow("ulimit -u 2") << "" << 2 << "cannot start a thread";
         // Room for the main thread and three more, one short of the four that may run beside it.
-        QTest::newRow("ulimit -u 4") << "" << 4 << "ulimit -u 4";
+        QTest::newRow("ulimit -u 4") << "" << 4 << "cannot start a thread";
         // The descriptors the program opens first would take their numbers, and what it prints
         // would go into them.
         QTest::newRow("standard streams closed") << "exec 0<&- 1>&- 2>&-" << 0 << "";

@@ -16,6 +16,7 @@
 #include "startup/StandardStreams.h"
 #include "startup/Startup.h"
 #include "startup/TerminationSignals.h"
+#include "startup/ToolkitMessages.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -72,6 +73,7 @@ int main(int argc, char *argv[])
     if (!toolkitChangesTheEnvironment())
         fontConfig.start();
     startup::Application application(argc, argv);
+    startup::releaseHeldMessagesOnceRunning();
     // The toolkit may come up without any (a frame buffer that is not there).
     if (!QGuiApplication::primaryScreen())
         platform::fatal::end("no screen to show the window on");

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -16,14 +18,17 @@ QByteArray sessionBusAddress();
 // A bus that accepts connections and never answers (or whose daemon is stopped) holds up every
 // program that connects to it for ever. When the session bus does not answer within the time, it
 // is set aside for this run, so that the toolkit's accessibility bridge, which connects to it
-// while the window is built, cannot stop the program.
-void setAsideSilentSessionBus(int timeoutMs = 500);
+// while the window is built, cannot stop the program. Returns the variables to set for it, which
+// start-up's one writer of the environment sets.
+QList<std::pair<QByteArray, QByteArray>> setAsideSilentSessionBus(int timeoutMs = 500);
 
 // Without a session bus to be found, libdbus would start one for the accessibility bridge
 // (dbus-launch), which stays running after the program and leaves a file in the home folder. It is
 // set aside as a silent one is, and a screen reader's bus is then taken from where the desktop
-// publishes it on the X display (empty: the one DISPLAY names), when it answers in time.
-void setAsideMissingSessionBus(const QByteArray &xDisplay, int timeoutMs = 500);
+// publishes it on the X display (empty: the one DISPLAY names), when it answers in time. Returns
+// the variables to set for it.
+QList<std::pair<QByteArray, QByteArray>> setAsideMissingSessionBus(const QByteArray &xDisplay,
+                                                                   int timeoutMs = 500);
 
 // What a thread that asks a bus shares with those who wait for its answer.
 struct BusQuestion;

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +22,6 @@ namespace startup {
 namespace {
 
 QtMessageHandler defaultHandler = nullptr;
-std::atomic<bool> runtimeFolderWithheld = false;
 
 // What the toolkit says while it brings up its window system is held back until that has
 // worked, so that a failure there ends with one line instead of the toolkit's several.
@@ -126,15 +124,6 @@ void releaseHeldMessages()
             std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
     }
 }
-// A connection that the other end closes at once may be found broken only while the window is
-// first shown, so the messages are held until the event loop has taken its first turn.
-void releaseHeldMessagesOnceRunning()
-{
-    QTimer::singleShot(0, QCoreApplication::instance(), releaseHeldMessages);
-    qAddPostRoutine(printRepeats);
-}
-// Runs once the application object has its window system.
-Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessagesOnceRunning)
 
 // The toolkit ends the process with abort() on a fatal error, as when no platform plugin can be
 // started; here that is one line on standard error and exit status 1, never a core dump. While
@@ -152,9 +141,6 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
     }
     if (type != QtDebugMsg && type != QtInfoMsg)
         platform::lostdisplay::endIfGone(type == QtFatalMsg || endsTheProcess(message));
-    if (runtimeFolderWithheld && message.startsWith(QLatin1String("QStandardPaths: "))
-        && message.contains(QLatin1String("runtime")))
-        return;
     // Debugging output is printed whole: it is there only when the user asks for it.
     const bool counted = type != QtDebugMsg && type != QtInfoMsg;
     std::unique_lock lock(heldMutex);
@@ -189,9 +175,12 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
-void withholdRuntimeFolder()
+void releaseHeldMessagesOnceRunning()
 {
-    runtimeFolderWithheld = true;
+    // A connection that the other end closes at once may be found broken only while the window
+    // is first shown, so the messages are held until the event loop has taken its first turn.
+    QTimer::singleShot(0, QCoreApplication::instance(), releaseHeldMessages);
+    qAddPostRoutine(printRepeats);
 }
 
 void handleToolkitMessages()

@@ -59,21 +59,22 @@ QByteArray plainValue(const QByteArrayList &lines, const QByteArray &name)
 
 } // namespace
 
-void keepCursorSettingsFromHugeResources(const QByteArray &display)
+QList<std::pair<QByteArray, QByteArray>>
+keepCursorSettingsFromHugeResources(const QByteArray &display)
 {
     // The connection the other checks before the toolkit share, which is already made: a
     // connection of its own would cost a second set-up with the server.
     int screenNumber = 0;
     xcb_connection_t *c = startupConnection(display, &screenNumber);
     if (xcb_connection_has_error(c))
-        return;
+        return {};
     xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && screen.rem > 0; ++i)
         xcb_screen_next(&screen);
     const QByteArray text = screen.rem > 0 ? hugeResources(c, screen.data->root) : QByteArray();
     const int screenHeight = screen.rem > 0 ? screen.data->height_in_pixels : 0;
     if (text.isEmpty())
-        return;
+        return {};
 
     const QByteArrayList lines = text.split('\n');
     // Each setting with the value the library gives it when the database has none (Xcursor(3)).
@@ -98,12 +99,14 @@ void keepCursorSettingsFromHugeResources(const QByteArray &display)
         {"XCURSOR_THEME_CORE", plainValue(lines, "Xcursor.theme_core"), "false"},
         {"XCURSOR_DITHER", plainValue(lines, "Xcursor.dither"), "threshold"},
     };
+    QList<std::pair<QByteArray, QByteArray>> toSet;
     for (const auto &setting : settings) {
         if (!qEnvironmentVariableIsEmpty(setting.variable))
             continue;
-        qputenv(setting.variable,
-                setting.value.isEmpty() ? QByteArray(setting.absent) : setting.value);
+        toSet.append({setting.variable,
+                      setting.value.isEmpty() ? QByteArray(setting.absent) : setting.value});
     }
+    return toSet;
 }
 
 } // namespace platform::x11

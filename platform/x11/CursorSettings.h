@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+
+#include <utility>
 
 namespace platform::x11 {
 
@@ -12,6 +15,8 @@ namespace platform::x11 {
 // are handed to it in its environment variables instead (those already set are kept), taken from
 // the database's plain Xcursor lines in one reading. Any other database is left to the library.
 // Before the toolkit starts, on the start-up connection (empty: the display DISPLAY names).
-void keepCursorSettingsFromHugeResources(const QByteArray &display);
+// Returns the variables to set, which start-up's one writer of the environment sets.
+QList<std::pair<QByteArray, QByteArray>>
+keepCursorSettingsFromHugeResources(const QByteArray &display);
 
 } // namespace platform::x11

@@ -248,7 +248,7 @@ private slots:
         QVERIFY2(!said.contains(u'\n') && said.contains(cause), qPrintable(said));
     }
 
-    void leavesNoBusNorFolderBehind()
+    void leavesNoBusBehind()
     {
         // libdbus's own way to a session bus where none is named: it starts one.
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty(),
@@ -269,14 +269,15 @@ private slots:
         QVERIFY(ticks(program));
         QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);
-        // A bus started for it would have left its address here, and the toolkit its runtime
-        // folder in the temporary one.
+        // A bus started for it would have left its address here. Without a runtime folder the
+        // toolkit makes one in the temporary folder, as it says it does, and only that.
         QVERIFY2(!QFileInfo::exists(home.filePath(QStringLiteral(".dbus"))),
                  "a session bus was started");
-        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList());
-        // Nor does it complain of the folder it kept the toolkit from making.
-        QCOMPARE(program.standardError(), QString());
+        const QStringList left
+            = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty()
+                     || (left.size() == 1 && left.first().startsWith(QStringLiteral("runtime-"))),
+                 qPrintable(left.join(u' ')));
     }
 
     void findsTheAccessibilityBusOnTheRootWindow()

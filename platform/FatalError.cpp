@@ -77,6 +77,10 @@ void end(const char *cause)
     size_t length = 0;
     append(line, length, sizeof line - 1, prefixLength > 0 ? prefix : "");
     append(line, length, sizeof line - 1, cause && *cause ? cause : "an unexpected error");
+    // One line, whatever the cause's text holds.
+    for (size_t i = 0; i < length; ++i)
+        if (line[i] == '\n' || line[i] == '\r')
+            line[i] = ' ';
     line[length++] = '\n';
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, length);
     ::_exit(EXIT_FAILURE);

@@ -87,6 +87,10 @@ private slots:
     {
         QFETCH(Failure, failure);
         QFETCH(QByteArray, line);
+#ifdef __SANITIZE_ADDRESS__
+        if (failure == Failure::AllocationFails)
+            QSKIP("the address sanitizer's allocator reports a failed allocation itself");
+#endif
         int output[2];
         QCOMPARE(::pipe(output), 0);
         const pid_t child = ::fork();

@@ -241,6 +241,9 @@ private slots:
     // The lost display's fault handler lets a fault that is not the display's take its course.
     void faultSentFromOutsideEndsTheProgram()
     {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the address sanitizer's own handler reports the fault and ends with its status");
+#endif
         Program program(
             {QStringLiteral("-c"), QStringLiteral("ulimit -c 0; exec \"$0\""), Program::path()},
             cEnvironment());

@@ -85,8 +85,15 @@ QString addressSpaceShortage()
     if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return {};
     const unsigned long long wanted = mappedAddressSpace() + neededAddressSpace;
-    if (limit.rlim_cur >= wanted || raiseSoftLimit(RLIMIT_AS, rlim_t(wanted)))
+    if (limit.rlim_cur >= wanted)
         return {};
+    // A soft limit below is raised to the hard one, as the user allows: the margin counts only
+    // what the start takes.
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted) {
+        const rlimit raised = {limit.rlim_max, limit.rlim_max};
+        if (::setrlimit(RLIMIT_AS, &raised) == 0)
+            return {};
+    }
     return QStringLiteral(
                "too little memory may be used (ulimit -v %1): the program needs %2 MB more")
         .arg(limit.rlim_cur / 1024)

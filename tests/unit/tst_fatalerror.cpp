@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one way out: whatever the program cannot go on from, on whichever thread, ends it with one
 // line naming the cause and status 1, with no abort and no core dump.
+#include "platform/ExceptionHandling.h"
 #include "platform/FatalError.h"
 
 #include <QTest>
@@ -23,7 +24,8 @@ enum class Failure {
     AllocationFails,
     NonStandardThrow,
     Terminate,
-    CauseOfTwoLines
+    CauseOfTwoLines,
+    AllocationInAHandler
 };
 
 [[noreturn]] void fail(Failure failure)
@@ -47,6 +49,14 @@ enum class Failure {
         std::terminate();
     case Failure::CauseOfTwoLines:
         throw std::runtime_error("first\nsecond");
+    case Failure::AllocationInAHandler:
+        // Where an event handler's exception is shown in the error box, the box is never tried.
+        try {
+            throw std::bad_alloc();
+        } catch (...) {
+            platform::showCurrentException();
+        }
+        break;
     }
     std::_Exit(99);
 }
@@ -80,6 +90,8 @@ private slots:
             << Failure::NonStandardThrow << QByteArray("Project1: an unexpected error\n");
         QTest::newRow("terminate called")
             << Failure::Terminate << QByteArray("Project1: an unexpected error\n");
+        QTest::newRow("memory that could not be had in an event handler")
+            << Failure::AllocationInAHandler << QByteArray("Project1: out of memory\n");
         QTest::newRow("a cause of two lines")
             << Failure::CauseOfTwoLines << QByteArray("Project1: first second\n");
     }

@@ -170,7 +170,7 @@ private slots:
         // made to unwind from a failed allocation.
         QTest::newRow("memory running out while the window is built")
             << QStringList{QStringLiteral("-stylesheet"), QStringLiteral("/dev/zero")}
-            << (qulonglong(3) << 30) << QStringLiteral("Project1: out of memory");
+            << (qulonglong(1) << 30) << QStringLiteral("Project1: out of memory");
     }
     void endsWithOneLine()
     {

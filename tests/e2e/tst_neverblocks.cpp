@@ -191,8 +191,10 @@ private slots:
         // A thread the toolkit cannot start, which it would wait for for ever.
         QTest::newRow("ulimit -u 1") << "" << 1 << "cannot start a thread";
         QTest::newRow("ulimit -u 2") << "" << 2 << "cannot start a thread";
-        // Room for the main thread and three more, one short of the four that may run beside it.
-        QTest::newRow("ulimit -u 4") << "" << 4 << "cannot start a thread";
+        // Room for the main thread and three more: whether the toolkit's threads find room
+        // depends on when the others end, so either the window comes or the line does, never a
+        // wait.
+        QTest::newRow("ulimit -u 4") << "" << 4 << "or: cannot start a thread";
         // The descriptors the program opens first would take their numbers, and what it prints
         // would go into them.
         QTest::newRow("standard streams closed") << "exec 0<&- 1>&- 2>&-" << 0 << "";
@@ -204,6 +206,10 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(int, processes);
         QFETCH(QString, cause);
+        // A cause that may be given: the window may come instead.
+        const bool eitherWay = cause.startsWith(QStringLiteral("or: "));
+        if (eitherWay)
+            cause.remove(0, 4);
 #ifdef __SANITIZE_ADDRESS__
         // The address sanitizer reserves terabytes of address space before main() begins, and
         // its leak check at the end starts a thread of its own.
@@ -232,7 +238,7 @@ private slots:
         program.setWorkingDirectory(QStringLiteral("/"));
         const bool started = program.start();
         QVERIFY2(displayAnswers(), "the display is frozen");
-        if (cause.isEmpty()) {
+        if (cause.isEmpty() || (eitherWay && started)) {
             QVERIFY2(started, qPrintable(program.standardError()));
             QVERIFY2(program.titleMatches(cTime, 3000), qPrintable(program.title()));
             QVERIFY(ticks(program));

@@ -5,15 +5,20 @@
 #include "clock/FormatSettings.h"
 #include "clock/LocalTimeZone.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/FatalError.h"
 #include "platform/FontConfigLoader.h"
 #include "platform/Icons.h"
+#include "platform/ReaderSessionBus.h"
 #include "regional/RegionalSettings.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
+#include "startup/Environment.h"
 #include "startup/InformationOptions.h"
+#include "startup/RaisedPrivileges.h"
 #include "startup/StandardStreams.h"
 #include "startup/Startup.h"
 #include "startup/TerminationSignals.h"
+#include "startup/ToolkitMessages.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -22,6 +27,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -44,15 +51,19 @@ bool toolkitChangesTheEnvironment()
 int main(int argc, char *argv[])
 {
     // Standard streams closed by the launcher are opened on /dev/null before anything else
-    // takes their numbers; from then on, a signal ends the program with status 0.
+    // takes their numbers; from then on, what the program cannot go on from ends it with one line
+    // and status 1, and a signal ends it with status 0.
     startup::openClosedStandardStreams();
+    platform::fatal::install(argv[0]);
+    if (startup::startedWithRaisedPrivileges())
+        platform::fatal::end("does not run setuid or setgid");
     startup::terminationsignals::install();
     const startup::CommandLine commandLine = startup::CommandLine::take(argc, argv);
     if (commandLine.information != startup::CommandLine::Information::None)
         return startup::answerInformation(commandLine.information, argv[0]);
     // Before anything has the C library read the time zone: one whose file would block it is UTC.
     if (const QByteArray tz = titleclock::timeZoneToSet(std::getenv("TZ")); !tz.isNull())
-        qputenv("TZ", tz);
+        startup::setEnvironment({{"TZ", tz}});
     if (const QString problem = startup::prepareToolkit(commandLine, argc, argv);
         !problem.isEmpty())
         // No application object yet, so the title comes from the name the program was started by.
@@ -67,6 +78,13 @@ int main(int argc, char *argv[])
     if (!toolkitChangesTheEnvironment())
         fontConfig.start();
     startup::Application application(argc, argv);
+    startup::releaseHeldMessagesOnceRunning();
+    // Before the toolkit's bridge to screen readers is made, with the window's first accessible
+    // name.
+    platform::offerAccessibilityBus();
+    // The toolkit may come up without any (a frame buffer that is not there).
+    if (!QGuiApplication::primaryScreen())
+        platform::fatal::end("no screen to show the window on");
     fontConfig.start();
     application.setWindowIcon(platform::iconFromPixels({design::form1::applicationIcon}));
     // Docks and task bars match the window to its desktop entry by this name.
@@ -84,12 +102,17 @@ int main(int argc, char *argv[])
 
     // The window looks its font up first.
     fontConfig.join();
+    // What the window's own code raises while it is built unwinds through parts that are all
+    // owned, and is shown; anything else, memory that could not be had above all, is caught by
+    // nothing, so that it ends the program the one way without unwinding through the toolkit.
+    std::unique_ptr<TForm1> form;
     try {
-        Form1 = new TForm1;
-    } catch (const std::exception &e) {
+        form = std::make_unique<TForm1>();
+    } catch (const std::runtime_error &e) {
         return startup::reportStartupFailure(platform::applicationTitle(),
                                              QString::fromUtf8(e.what()));
     }
+    Form1 = form.get();
     // A change shows in the title as soon as it applies, not half a second later at the next tick.
     QObject::connect(&regionalSettings, &regional::RegionalSettings::timeLocaleChanged, Form1,
                      &TForm1::regionalSettingsChanged);
@@ -98,6 +121,7 @@ int main(int argc, char *argv[])
     Form1->showAsRequested(commandLine.showRequest,
                            QString::fromLocal8Bit(commandLine.resourceName));
     const int status = application.exec();
-    delete Form1;
+    form.reset();
+    Form1 = nullptr;
     return status;
 }

@@ -16,10 +16,14 @@ namespace picture {
 
 namespace {
 
-// The display's colour depth as found when the program starts.
+// The display's colour depth as found when the program starts; true colour where there is no
+// screen to ask.
 int startDepth()
 {
-    static const int depth = QGuiApplication::primaryScreen()->depth();
+    static const int depth = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->depth() : 24;
+    }();
     return depth;
 }
 

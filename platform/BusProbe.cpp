@@ -200,7 +200,7 @@ void askSessionBus(int timeoutMs)
     asked.question = ask(sessionBusAddress(), asked.deadline, {});
 }
 
-void setAsideSilentSessionBus(int timeoutMs)
+QList<std::pair<QByteArray, QByteArray>> setAsideSilentSessionBus(int timeoutMs)
 {
     SessionBusAsked &asked = sessionBusAsked();
     if (!asked.question)
@@ -209,27 +209,32 @@ void setAsideSilentSessionBus(int timeoutMs)
     // A bus that refuses at once keeps no one waiting; only one that accepts and stays silent
     // does. The thread that asks it is left to end when it can.
     if (question->answerBy(asked.deadline).value_or(Reach::Silent) == Reach::Silent)
-        qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBusSetAside);
+        return {{"DBUS_SESSION_BUS_ADDRESS", sessionBusSetAside}};
+    return {};
 }
 
-void setAsideMissingSessionBus(const QByteArray &xDisplay, int timeoutMs)
+QList<std::pair<QByteArray, QByteArray>> setAsideMissingSessionBus(const QByteArray &xDisplay,
+                                                                   int timeoutMs)
 {
     if (!sessionBusAddress().isEmpty())
-        return;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBusSetAside);
+        return {};
+    QList<std::pair<QByteArray, QByteArray>> settings
+        = {{"DBUS_SESSION_BUS_ADDRESS", sessionBusSetAside}};
     if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
-        return;
+        return settings;
     const QByteArray published = x11::publishedAccessibilityBus(xDisplay);
     if (published.isEmpty())
-        return;
+        return settings;
     // The bridge connects to it while the window is built, so a bus that never answers is left
     // alone, as the session bus is.
     const Clock::time_point deadline = deadlineIn(timeoutMs);
     if (ask(published, deadline, {})->answerBy(deadline) != Reach::Answered)
-        return;
+        return settings;
     // The toolkit's bridge registers with the readers only when a session bus tells it to.
-    if (!startReaderSessionBus(published))
-        qputenv("AT_SPI_BUS_ADDRESS", published);
+    if (const QByteArray own = startReaderSessionBus(published); !own.isEmpty())
+        return {{"DBUS_SESSION_BUS_ADDRESS", own}};
+    settings.append({"AT_SPI_BUS_ADDRESS", published});
+    return settings;
 }
 
 BusProbe::BusProbe(const QByteArray &address, int timeoutMs, QObject *parent)

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -23,14 +25,17 @@ constexpr int sessionBusAnswerMs = 120;
 // askSessionBus() starts the question in the background, and setAsideSilentSessionBus(), once
 // the rest of the start-up before the toolkit is done, sets the bus aside for this run unless it
 // has answered by the question's deadline. Without a question asked before, it asks one then.
+// Returns the variables to set for it, which start-up's one writer of the environment sets.
 void askSessionBus(int timeoutMs = sessionBusAnswerMs);
-void setAsideSilentSessionBus(int timeoutMs = sessionBusAnswerMs);
+QList<std::pair<QByteArray, QByteArray>> setAsideSilentSessionBus(int timeoutMs = sessionBusAnswerMs);
 
 // Without a session bus to be found, libdbus would start one for the accessibility bridge
 // (dbus-launch), which stays running after the program and leaves a file in the home folder. It is
 // set aside as a silent one is, and a screen reader's bus is then taken from where the desktop
-// publishes it on the X display (empty: the one DISPLAY names), when it answers in time.
-void setAsideMissingSessionBus(const QByteArray &xDisplay, int timeoutMs = 500);
+// publishes it on the X display (empty: the one DISPLAY names), when it answers in time. Returns
+// the variables to set for it.
+QList<std::pair<QByteArray, QByteArray>> setAsideMissingSessionBus(const QByteArray &xDisplay,
+                                                                   int timeoutMs = 500);
 
 // What a thread that asks a bus shares with those who wait for its answer.
 struct BusQuestion;

@@ -4,10 +4,13 @@
 #include "AbortException.h"
 #include "ApplicationTitle.h"
 #include "ErrorText.h"
+#include "FatalError.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+
+#include <new>
 
 namespace platform {
 
@@ -39,6 +42,10 @@ void showCurrentException()
     try {
         throw;
     } catch (const AbortException &) {
+    } catch (const std::bad_alloc &) {
+        // The toolkit is not made to go on after an allocation failed inside it, and a box
+        // needs memory of its own: the program ends the one way.
+        fatal::end("out of memory");
     } catch (const std::exception &e) {
         showErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -8,7 +8,8 @@ namespace platform {
 
 // Call from a catch block where an event was dispatched: shows the exception being handled in the
 // error box (error icon, one OK button, the application title as caption) and returns when the user
-// has dismissed it. The silent abort exception shows nothing.
+// has dismissed it. The silent abort exception shows nothing; memory that could not be had ends the
+// program with one line and status 1 (platform/FatalError).
 void showCurrentException();
 
 // The same for an exception caught earlier, shown once the event loop next runs, so that the

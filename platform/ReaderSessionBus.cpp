@@ -120,22 +120,22 @@ public:
 
 } // namespace
 
-bool startReaderSessionBus(const QByteArray &accessibilityBus, int timeoutMs)
+QByteArray startReaderSessionBus(const QByteArray &accessibilityBus, int timeoutMs)
 {
     const QByteArray daemon
         = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).toLocal8Bit();
     if (daemon.isEmpty())
-        return false;
+        return {};
     // The configuration is handed over in memory.
     const int config = ::memfd_create("project1-session-bus", MFD_CLOEXEC);
     if (config < 0)
-        return false;
+        return {};
     int addressPipe[2];
     const QByteArray text = configuration();
     if (!writeAll(config, text.constData(), size_t(text.size()))
         || ::pipe2(addressPipe, O_CLOEXEC) != 0) {
         ::close(config);
-        return false;
+        return {};
     }
     // Made before the fork: the child only calls what is safe after one in a program with
     // threads.
@@ -172,11 +172,10 @@ bool startReaderSessionBus(const QByteArray &accessibilityBus, int timeoutMs)
             ::kill(child, SIGTERM);
             ::waitpid(child, nullptr, 0);
         }
-        return false;
+        return {};
     }
     accessibilityBusAddress() = accessibilityBus;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    return true;
+    return address;
 }
 
 void offerAccessibilityBus()
@@ -192,9 +191,6 @@ void offerAccessibilityBus()
     session.registerObject(QStringLiteral("/org/a11y/bus"), &bus, QDBusConnection::ExportAdaptors);
     session.registerService(QStringLiteral("org.a11y.Bus"));
 }
-
-// As the application object is made, before the toolkit's bridge can be.
-Q_COREAPP_STARTUP_FUNCTION(offerAccessibilityBus)
 
 } // namespace platform
 

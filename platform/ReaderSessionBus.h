@@ -14,12 +14,12 @@ namespace platform {
 // alone, a private dbus-daemon that starts no services and ends with the program, and answers
 // on it as org.a11y.Bus: readers on, and the published bus's address.
 
-// Starts the bus and names it in DBUS_SESSION_BUS_ADDRESS, waiting for it at most the time given;
-// false, changing nothing, where it does not start in time. Before the application object.
-bool startReaderSessionBus(const QByteArray &accessibilityBus, int timeoutMs = 500);
+// Starts the bus, waiting for it at most the time given, and returns its address, for
+// DBUS_SESSION_BUS_ADDRESS; empty where it does not start in time. Before the application object.
+QByteArray startReaderSessionBus(const QByteArray &accessibilityBus, int timeoutMs = 500);
 
-// Answers as org.a11y.Bus on that bus; called as the application object is made, before the
-// toolkit's bridge can be, and does nothing where the bus was not started.
+// Answers as org.a11y.Bus on that bus; called once the application object is made, before the
+// toolkit's bridge is, and does nothing where the bus was not started.
 void offerAccessibilityBus();
 
 } // namespace platform

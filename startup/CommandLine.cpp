@@ -15,6 +15,13 @@ bool isOption(const char *argument, const char *name)
     return std::strcmp(argument, name) == 0;
 }
 
+// The place in an X geometry, "[=][WIDTHxHEIGHT][{+-}X{+-}Y]": what follows the size, which the
+// window's design fixes; null where it names no place.
+const char *placeOf(const char *geometry)
+{
+    return std::strpbrk(geometry, "+-");
+}
+
 } // namespace
 
 CommandLine CommandLine::take(int &argc, char **argv)
@@ -34,6 +41,17 @@ CommandLine CommandLine::take(int &argc, char **argv)
         }
         if (std::strcmp(argument, "-maximized") == 0) {
             line.showRequest = platform::ShowRequest::Maximized;
+            continue;
+        }
+        // The window keeps its design's size whatever -geometry asks; the place it asks is the
+        // toolkit's to give.
+        if (i + 1 < argc
+            && (isOption(argument, "-geometry") || isOption(argument, "-qwindowgeometry"))) {
+            if (const char *place = placeOf(argv[i + 1])) {
+                argv[kept++] = argv[i];
+                argv[kept++] = const_cast<char *>(place);
+            }
+            ++i;
             continue;
         }
         argv[kept++] = argv[i];

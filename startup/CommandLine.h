@@ -24,7 +24,7 @@ struct CommandLine
     QByteArray resourceName;
 
     // Reads the arguments, and takes -iconic and -maximized out of them, so that the toolkit does
-    // not see them.
+    // not see them, and the size out of -geometry and -qwindowgeometry, leaving the place alone.
     static CommandLine take(int &argc, char **argv);
 };
 

@@ -30,6 +30,7 @@ void printHelp(const char *name)
         "  -iconic             start minimised, without taking the focus\n"
         "  -maximized          start maximised\n"
         "  -display DISPLAY    use this X display instead of $DISPLAY\n"
+        "  -geometry +X+Y      open the window at this place; its size stays as it is\n"
         "  -name NAME          use this name as the instance in the window's X class\n"
         "  -platform NAME      use this window system of the toolkit: xcb or wayland\n"
         "  --help              show this help and exit\n"

@@ -5,15 +5,11 @@
 
 #include <QStringList>
 
-#include <array>
-#include <condition_variable>
+#include <cstdio>
 #include <dirent.h>
 #include <initializer_list>
-#include <mutex>
-#include <sys/mman.h>
 #include <sys/resource.h>
-#include <system_error>
-#include <thread>
+#include <unistd.h>
 
 namespace startup {
 
@@ -24,10 +20,7 @@ namespace {
 constexpr rlim_t neededDescriptors = 32;
 // The address space the start takes beyond what is mapped when main() begins (the threads'
 // stacks, the fonts, the window's image), some 32 MB, twice over.
-constexpr size_t neededAddressSpace = size_t(64) << 20;
-// The threads that may run beside the main one: the toolkit's X event reader and D-Bus thread,
-// and the questions to the buses.
-constexpr int neededThreads = 4;
+constexpr unsigned long long neededAddressSpace = 64ULL << 20;
 
 // Open descriptors, counted in /proc; -1 when even the folder cannot be opened.
 long openDescriptors()
@@ -75,79 +68,47 @@ QString descriptorShortage()
         .arg(wanted);
 }
 
-bool addressSpaceLeft()
+// The address space mapped now, as /proc tells it; 0 where it cannot be read.
+unsigned long long mappedAddressSpace()
 {
-    // Reserved, never touched: it counts against the limit and costs nothing else.
-    void *room = ::mmap(nullptr, neededAddressSpace, PROT_NONE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (room == MAP_FAILED)
-        return false;
-    ::munmap(room, neededAddressSpace);
-    return true;
+    std::FILE *statm = std::fopen("/proc/self/statm", "re");
+    if (!statm)
+        return 0;
+    unsigned long long pages = 0;
+    if (std::fscanf(statm, "%llu", &pages) != 1)
+        pages = 0;
+    std::fclose(statm);
+    return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
 }
 
+// Read, never reserved: with no limit set, as is usual, this is one call.
 QString addressSpaceShortage()
 {
     rlimit limit = {};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
-        || addressSpaceLeft())
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return {};
-    if (limit.rlim_max != limit.rlim_cur) {
-        rlimit raised = {limit.rlim_max, limit.rlim_max};
-        if (::setrlimit(RLIMIT_AS, &raised) == 0 && addressSpaceLeft())
+    const unsigned long long wanted = mappedAddressSpace() + neededAddressSpace;
+    if (limit.rlim_cur >= wanted)
+        return {};
+    // A soft limit below is raised to the hard one, as the user allows: the margin counts only
+    // what the start takes.
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted) {
+        const rlimit raised = {limit.rlim_max, limit.rlim_max};
+        if (::setrlimit(RLIMIT_AS, &raised) == 0)
             return {};
     }
     return platform::translated(
                "Startup",
                "too little memory may be used (ulimit -v %1): the program needs %2 MB more")
         .arg(limit.rlim_cur / 1024)
-        .arg(neededAddressSpace >> 20);
-}
-
-// Starts the threads all at once and lets them end together, so that each counts against the
-// limit of processes while the others run.
-QString threadShortage()
-{
-    std::mutex mutex;
-    std::condition_variable allStarted;
-    bool release = false;
-    std::array<std::thread, neededThreads> threads;
-    QString problem;
-    for (std::thread &thread : threads) {
-        try {
-            thread = std::thread([&] {
-                std::unique_lock lock(mutex);
-                allStarted.wait(lock, [&] { return release; });
-            });
-        } catch (const std::system_error &error) {
-            problem = QString::fromLocal8Bit(error.code().message().c_str());
-            break;
-        }
-    }
-    {
-        const std::lock_guard lock(mutex);
-        release = true;
-    }
-    allStarted.notify_all();
-    for (std::thread &thread : threads) {
-        if (thread.joinable())
-            thread.join();
-    }
-    if (problem.isEmpty())
-        return {};
-    rlimit limit = {};
-    if (::getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return platform::translated("Startup", "cannot start a thread (ulimit -u %1): %2")
-            .arg(limit.rlim_cur)
-            .arg(problem);
-    return platform::translated("Startup", "cannot start a thread: %1").arg(problem);
+        .arg((wanted - limit.rlim_cur + (1 << 20) - 1) >> 20);
 }
 
 } // namespace
 
 QString resourceShortage()
 {
-    for (const auto check : {descriptorShortage, addressSpaceShortage, threadShortage}) {
+    for (const auto check : {descriptorShortage, addressSpaceShortage}) {
         if (const QString problem = check(); !problem.isEmpty())
             return problem;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Startup.h"
 
+#include "CommandLine.h"
+#include "Environment.h"
 #include "ResourceLimits.h"
 #include "ToolkitMessages.h"
 #include "WindowSystem.h"
@@ -27,17 +29,7 @@ void prepareEnvironment()
     // moment it wrote; ignored, the write fails and the toolkit ends the program in order.
     std::signal(SIGPIPE, SIG_IGN);
 
-    // The toolkit's own event loop rather than glib's, whose bookkeeping is a third of what an
-    // idle tick costs. Nothing here needs glib: D-Bus and the file watcher run on either loop.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
-
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    for (const char *name :
-         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-          "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI"})
-        qunsetenv(name);
-
+    setEnvironment(toolkitSettings());
     // Answered while the window system is chosen and checked; taken before the toolkit starts.
     platform::askSessionBus();
 }
@@ -48,10 +40,13 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
         return problem;
     prepareEnvironment();
     const WindowSystem system = WindowSystem::choose(commandLine);
+    // The choice where the user made none.
+    if (commandLine.platformName.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        setEnvironment({{"QT_QPA_PLATFORM", system.platformName}});
     if (const QString problem = system.problem(); !problem.isEmpty())
         return problem;
     if (!system.isX11()) {
-        platform::setAsideSilentSessionBus();
+        setEnvironment(platform::setAsideSilentSessionBus());
         return {};
     }
     // No application object yet, so the title comes from the name the program was started by.
@@ -61,16 +56,8 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
         !problem.isEmpty())
         return problem;
     platform::x11::surviveLostSessionManager();
-    platform::setAsideSilentSessionBus();
-    platform::setAsideMissingSessionBus(system.xDisplay);
-    // Without a runtime folder the toolkit makes one in the temporary folder and leaves it
-    // behind. On X11 nothing the program does needs either, and it starts nothing that would:
-    // /proc as the temporary folder, where no folder can be made, keeps the toolkit from making
-    // anything, and its complaints about it say nothing the user needs to know.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        qputenv("TMPDIR", "/proc");
-        withholdRuntimeFolder();
-    }
+    setEnvironment(platform::setAsideSilentSessionBus());
+    setEnvironment(platform::setAsideMissingSessionBus(system.xDisplay));
     return {};
 }
 

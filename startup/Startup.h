@@ -7,9 +7,10 @@ namespace startup {
 
 struct CommandLine;
 
-// Sets the environment the toolkit reads before the application object exists: the design's own
-// scaling is the only one, the toolkit's own event loop, SIGPIPE ignored (a lost X connection would
-// raise it), the toolkit's messages handled, and a session bus that never answers set aside.
+// Sets the environment the toolkit reads before the application object exists, through the one
+// writer (startup/Environment): the design's own scaling is the only one, the toolkit's own event
+// loop, and a session bus that never answers set aside; and SIGPIPE ignored (a lost X connection
+// would raise it), the toolkit's messages handled.
 void prepareEnvironment();
 
 // Everything before the application object, in this order: the limits the program runs under

@@ -46,6 +46,10 @@ void install()
     sigset_t taken;
     sigemptyset(&taken);
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        // One the launcher left ignored (nohup, trap '' INT) stays ignored, as in every program.
+        struct sigaction inherited = {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
         sigaddset(&taken, signal);
     }

@@ -3,7 +3,8 @@
 
 namespace startup::terminationsignals {
 
-// From now on SIGTERM, SIGHUP and SIGINT end the program with status 0. While an event loop
+// From now on SIGTERM, SIGHUP and SIGINT end the program with status 0, but for one that the
+// launcher left ignored, which stays so. While an event loop
 // listens (see setListening), the first one asks it to close the windows the normal way, and a
 // second one ends the program at once, whatever the main thread is doing; while none listens,
 // the first one ends it at once. Called first thing in main.

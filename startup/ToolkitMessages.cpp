@@ -2,6 +2,7 @@
 #include "ToolkitMessages.h"
 
 #include "platform/ApplicationTitle.h"
+#include "platform/FatalError.h"
 #include "platform/Wayland.h"
 #include "platform/Translation.h"
 #include "platform/x11/LostDisplay.h"
@@ -12,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,6 @@ namespace startup {
 namespace {
 
 QtMessageHandler defaultHandler = nullptr;
-std::atomic<bool> runtimeFolderWithheld = false;
 
 // What the toolkit says while it brings up its window system is held back until that has
 // worked, so that a failure there ends with one line instead of the toolkit's several.
@@ -38,15 +37,13 @@ std::mutex heldMutex; // the toolkit's Wayland thread may speak while the main t
 bool holdingMessages = false;
 QList<HeldMessage> heldMessages;
 
-QString startFailureLine(const QString &cause)
+// Why the window system could not be started, as the one line says it after the program's name.
+QString startFailure(const QString &cause)
 {
-    const QString title
-        = platform::applicationTitle(QString::fromLocal8Bit(program_invocation_name));
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    return platform::translated("Startup", "%1: cannot start the window system%2: %3")
-        .arg(title,
-             platform.isEmpty() ? QString()
-                                : QStringLiteral(" \"%1\"").arg(QString::fromLocal8Bit(platform)),
+    const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
+    return platform::translated("Startup", "cannot start the window system%1: %2")
+        .arg(requested.isEmpty() ? QString()
+                                 : QStringLiteral(" \"%1\"").arg(QString::fromLocal8Bit(requested)),
              cause.section(u'\n', 0, 0).trimmed());
 }
 
@@ -56,6 +53,16 @@ bool endsTheProcess(const QString &message)
 {
     return message.startsWith(QLatin1String("The Wayland connection"))
         || message.startsWith(QLatin1String("The X11 connection"));
+}
+
+// The toolkit's words for a thread it could not start, which it says as an error and goes on
+// without: whatever waits for the thread then waits for ever (its D-Bus connections do). Nothing
+// else says so, and no limit checked beforehand rules it out, as the threads take their stacks
+// from whatever address space is left.
+bool threadNotStarted(QtMsgType type, const QString &message)
+{
+    return type == QtCriticalMsg
+        && message.startsWith(QLatin1String("QThread::start: Thread creation error"));
 }
 
 // A warning that says again what one before said, but for its numbers and quoted names, is
@@ -119,15 +126,6 @@ void releaseHeldMessages()
             std::fprintf(stderr, "%s\n", qPrintable(message.formatted));
     }
 }
-// A connection that the other end closes at once may be found broken only while the window is
-// first shown, so the messages are held until the event loop has taken its first turn.
-void releaseHeldMessagesOnceRunning()
-{
-    QTimer::singleShot(0, QCoreApplication::instance(), releaseHeldMessages);
-    qAddPostRoutine(printRepeats);
-}
-// Runs once the application object has its window system.
-Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessagesOnceRunning)
 
 // The toolkit ends the process with abort() on a fatal error, as when no platform plugin can be
 // started; here that is one line on standard error and exit status 1, never a core dump. While
@@ -135,17 +133,24 @@ Q_COREAPP_STARTUP_FUNCTION(releaseHeldMessagesOnceRunning)
 // cannot be opened, a platform that cannot be found); later, the fatal message's first line.
 void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    if (threadNotStarted(type, message)) {
+        QString reason = message.section(u'(', 1).trimmed();
+        if (reason.endsWith(u')'))
+            reason.chop(1);
+        platform::fatal::end(qPrintable(
+            reason.isEmpty() ? QStringLiteral("cannot start a thread")
+                             : QStringLiteral("cannot start a thread (%1)").arg(reason)));
+    }
     if (type != QtDebugMsg && type != QtInfoMsg)
         platform::lostdisplay::endIfGone(type == QtFatalMsg || endsTheProcess(message));
-    if (runtimeFolderWithheld && message.startsWith(QLatin1String("QStandardPaths: "))
-        && message.contains(QLatin1String("runtime")))
-        return;
     // Debugging output is printed whole: it is there only when the user asks for it.
     const bool counted = type != QtDebugMsg && type != QtInfoMsg;
     std::unique_lock lock(heldMutex);
     if (type != QtFatalMsg) {
         if (holdingMessages && endsTheProcess(message)) {
-            std::fprintf(stderr, "%s\n", qPrintable(startFailureLine(message)));
+            const QString title
+                = platform::applicationTitle(QString::fromLocal8Bit(program_invocation_name));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(startFailure(message)));
             std::fflush(stderr);
             heldMessages.clear();
             holdingMessages = false;
@@ -172,18 +177,20 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
         }
         return;
     }
-    const QString line = heldMessages.isEmpty() ? message.section(u'\n', 0, 0).trimmed()
-                                                : startFailureLine(heldMessages.first().text);
-    std::fprintf(stderr, "%s\n", qPrintable(line));
+    const QString cause = heldMessages.isEmpty() ? message.section(u'\n', 0, 0).trimmed()
+                                                 : startFailure(heldMessages.first().text);
     std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
+    platform::fatal::end(qPrintable(cause));
 }
 
 } // namespace
 
-void withholdRuntimeFolder()
+void releaseHeldMessagesOnceRunning()
 {
-    runtimeFolderWithheld = true;
+    // A connection that the other end closes at once may be found broken only while the window
+    // is first shown, so the messages are held until the event loop has taken its first turn.
+    QTimer::singleShot(0, QCoreApplication::instance(), releaseHeldMessages);
+    qAddPostRoutine(printRepeats);
 }
 
 void handleToolkitMessages()

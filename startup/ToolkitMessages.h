@@ -11,7 +11,8 @@ namespace startup {
 // waits, except on the way out of a process that is ending anyway.
 void handleToolkitMessages();
 
-// The toolkit is kept from making a runtime folder: its complaints that it has none are dropped.
-void withholdRuntimeFolder();
+// The application object is up: what was held is printed once the event loop has taken its first
+// turn, and the counts of repeated messages as the program ends. Called by main.
+void releaseHeldMessagesOnceRunning();
 
 } // namespace startup

@@ -65,7 +65,6 @@ WindowSystem WindowSystem::choose(const CommandLine &commandLine)
             system.waylandTried
                 = waylandSocketPath().isEmpty() ? qgetenv("WAYLAND_DISPLAY") : waylandSocketPath();
     }
-    qputenv("QT_QPA_PLATFORM", system.platformName);
     return system;
 }
 

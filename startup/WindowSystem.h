@@ -22,7 +22,7 @@ struct WindowSystem
     // The window system asked for (-platform, else QT_QPA_PLATFORM); where none was, X wherever an
     // X display can be reached, in a Wayland session too, since Wayland lets no client place its
     // windows; else Wayland where WAYLAND_DISPLAY names one that answers; else X, whose absence is
-    // then the failure. The choice is put into QT_QPA_PLATFORM for the toolkit.
+    // then the failure. Start-up puts the choice into QT_QPA_PLATFORM for the toolkit.
     static WindowSystem choose(const CommandLine &commandLine);
 
     // Empty when the window system can be reached, else one line saying why not. Checked before

@@ -49,15 +49,22 @@ bool serverGone(int waitMs = 0)
     ::_exit(EXIT_FAILURE);
 }
 
-void onFault(int signal)
+void onFault(int signal, siginfo_t *info, void *)
 {
+    // A fault of the program's own code has a positive code; one sent by kill() or raise(),
+    // from outside or not, does not, and is never the display's.
+    const bool sent = !info || info->si_code <= 0;
     // poll() is safe here; the wait only delays a crash that is not the display's.
-    if (serverGone(200))
+    if (!sent && serverGone(200))
         endNow();
-    // Not the lost display: the fault takes its course again with the handler that was there.
+    // Not the lost display: the signal takes its course with the handler that was there. A
+    // fault comes again when the faulting instruction runs again; a sent one is sent again,
+    // and arrives once this handler has returned.
     for (int i = 0; i < 2; ++i)
         if (faults[i] == signal)
             ::sigaction(signal, &previous[i], nullptr);
+    if (sent)
+        ::raise(signal);
 }
 
 // Xlib's own report of a broken connection is three lines; the toolkit puts its handler in place
@@ -88,7 +95,8 @@ void watch(const QByteArray &display, const QString &title)
         watchFd = xcb_get_file_descriptor(watchConnection);
 
     struct sigaction action = {};
-    action.sa_handler = onFault;
+    action.sa_sigaction = onFault;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < 2; ++i)
         ::sigaction(faults[i], &action, &previous[i]);

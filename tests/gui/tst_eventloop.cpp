@@ -2,8 +2,9 @@
 // The event loop the program prepares for itself, and what runs on it: the toolkit's own loop,
 // not glib's, with D-Bus calls and signals and file-change watching working on it.
 #include "startup/Startup.h"
-#include "xsession/Processes.h"
+#include "startup/ToolkitMessages.h"
 #include "tests/support/Program.h"
+#include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QAbstractEventDispatcher>
@@ -106,6 +107,7 @@ int main(int argc, char **argv)
     qunsetenv("QT_NO_GLIB");
     startup::prepareEnvironment();
     QApplication app(argc, argv);
+    startup::releaseHeldMessagesOnceRunning();
     TestEventLoop test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -316,10 +316,13 @@ private slots:
         qputenv("DBUS_SESSION_BUS_ADDRESS", other.address());
         // Long enough for the answering bus to answer on a busy machine; a silent one is given
         // the same, and still set aside.
-        setAsideSilentSessionBus(setAside ? shortDeadlineMs : promptMs);
-        const QByteArray after = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QList<std::pair<QByteArray, QByteArray>> settings
+            = setAsideSilentSessionBus(setAside ? shortDeadlineMs : promptMs);
         qputenv("DBUS_SESSION_BUS_ADDRESS", before);
-        QCOMPARE(after, setAside ? QByteArray("disabled:") : other.address());
+        using Settings = QList<std::pair<QByteArray, QByteArray>>;
+        const Settings expected
+            = setAside ? Settings{{"DBUS_SESSION_BUS_ADDRESS", "disabled:"}} : Settings{};
+        QCOMPARE(settings, expected);
     }
 
     void sessionBusAddress_data()

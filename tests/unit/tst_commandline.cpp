@@ -60,6 +60,19 @@ private slots:
         QTest::newRow("an option without its value")
             << QStringList{"Project1", "-display"} << ShowRequest::Normal << QByteArray()
             << QByteArray() << none << QStringList{"Project1", "-display"};
+        QTest::newRow("a geometry's size goes, its place stays")
+            << QStringList{"Project1", "-geometry", "4000x3000+10-20", "--qwindowgeometry",
+                           "=1x1-0+0"}
+            << ShowRequest::Normal << QByteArray() << QByteArray() << none
+            << QStringList{"Project1", "-geometry", "+10-20", "--qwindowgeometry", "-0+0"};
+        QTest::newRow("a geometry of a size alone goes whole")
+            << QStringList{"Project1",         "--geometry", "4000x3000",
+                           "-qwindowgeometry", "640X480",    "-iconic"}
+            << ShowRequest::MinimizedWithoutActivation << QByteArray() << QByteArray() << none
+            << QStringList{"Project1"};
+        QTest::newRow("a geometry without its value")
+            << QStringList{"Project1", "-geometry"} << ShowRequest::Normal << QByteArray()
+            << QByteArray() << none << QStringList{"Project1", "-geometry"};
         QTest::newRow("help") << QStringList{"Project1", "-iconic", "--help", "--version"}
                               << ShowRequest::MinimizedWithoutActivation << QByteArray()
                               << QByteArray() << CommandLine::Information::Help

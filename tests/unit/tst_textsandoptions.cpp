@@ -3,7 +3,7 @@
 // box's text from a message, and the toolkit's environment.
 #include "platform/ApplicationTitle.h"
 #include "platform/ErrorText.h"
-#include "startup/Startup.h"
+#include "startup/Environment.h"
 
 #include <QTest>
 
@@ -76,45 +76,29 @@ private slots:
         QCOMPARE(errorBoxText(message), shown);
     }
 
-    void environmentForTheToolkit_data()
-    {
-        QTest::addColumn<QByteArray>("sessionType");
-        QTest::addColumn<QByteArray>("waylandDisplay");
-        QTest::addColumn<QByteArray>("platformBefore");
-        QTest::addColumn<QByteArray>("platformAfter");
-        // The window system is chosen later, once the displays can be tried; this leaves it.
-        QTest::newRow("X11 session")
-            << QByteArray("x11") << QByteArray() << QByteArray() << QByteArray();
-        QTest::newRow("Wayland session")
-            << QByteArray("wayland") << QByteArray() << QByteArray() << QByteArray();
-        QTest::newRow("Wayland display")
-            << QByteArray("tty") << QByteArray("wayland-0") << QByteArray() << QByteArray();
-        QTest::newRow("platform chosen by the user")
-            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("wayland")
-            << QByteArray("wayland");
-    }
+    // What the program tells the toolkit, written as it starts: the design's scaling is the only
+    // one, whatever the user's variables asked, and the toolkit's own event loop, unless the user
+    // chose one; the window system is left for the choice made once the displays can be tried.
     void environmentForTheToolkit()
     {
-        QFETCH(QByteArray, sessionType);
-        QFETCH(QByteArray, waylandDisplay);
-        QFETCH(QByteArray, platformBefore);
-        QFETCH(QByteArray, platformAfter);
-        const auto set = [](const char *name, const QByteArray &value) {
-            if (value.isEmpty())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        };
-        set("XDG_SESSION_TYPE", sessionType);
-        set("WAYLAND_DISPLAY", waylandDisplay);
-        set("QT_QPA_PLATFORM", platformBefore);
         qputenv("QT_SCALE_FACTOR", "2");
         qputenv("QT_SCREEN_SCALE_FACTORS", "1.5");
-        startup::prepareEnvironment();
-        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), platformAfter);
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "1");
+        qputenv("QT_NO_GLIB", "0");
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        startup::setEnvironment(startup::toolkitSettings());
         QCOMPARE(qgetenv("QT_ENABLE_HIGHDPI_SCALING"), QByteArray("0"));
         QVERIFY(!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
         QVERIFY(!qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"));
+        QCOMPARE(qgetenv("QT_NO_GLIB"), QByteArray("0"));
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
+        qunsetenv("QT_NO_GLIB");
+        startup::setEnvironment(startup::toolkitSettings());
+        QCOMPARE(qgetenv("QT_NO_GLIB"), QByteArray("1"));
+        // A value that is empty is set, not removed.
+        startup::setEnvironment({{"PROJECT1_TEST_EMPTY", ""}});
+        QVERIFY(qEnvironmentVariableIsSet("PROJECT1_TEST_EMPTY"));
+        QVERIFY(qEnvironmentVariableIsEmpty("PROJECT1_TEST_EMPTY"));
     }
 };
 

@@ -37,7 +37,11 @@ namespace tickphase {
 int delayToNextTick(qint64 now, int interval)
 {
     const qint64 period = qint64(interval) * microsecondsPerMillisecond;
-    const qint64 until = period - sinceDue(now, interval);
+    qint64 until = period - sinceDue(now, interval);
+    // A tick due sooner than a fifth of a period is left out for the one after, so that a clock
+    // that stands still or steps back never has the timer racing.
+    if (until < period / 5)
+        until += period;
     // Rounded up, so that the tick is never early; a tick due this very moment waits a period.
     return int((until + microsecondsPerMillisecond - 1) / microsecondsPerMillisecond);
 }

@@ -22,7 +22,8 @@ constexpr qint64 lead = 2000;
 // later than that, or one before its boundary, sets the phase again.
 constexpr qint64 tolerance = 8000;
 
-// The delay in whole milliseconds, rounded up, from the wall-clock time now to the next tick due.
+// The delay in whole milliseconds, rounded up, from the wall-clock time now to the next tick due
+// at least a fifth of an interval from now.
 int delayToNextTick(qint64 now, int interval);
 // Whether a tick read at the wall-clock time now falls where the phase wants it.
 bool onPhase(qint64 now, int interval);

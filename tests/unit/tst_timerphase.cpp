@@ -41,12 +41,15 @@ private slots:
         QTest::addColumn<qint64>("now");
         QTest::addColumn<int>("interval");
         QTest::addColumn<int>("delay");
-        QTest::newRow("on a whole second") << base << 500 << 2;
+        QTest::newRow("on a whole second, the tick due too soon") << base << 500 << 502;
         QTest::newRow("as a tick is due") << base + 2 * millisecond << 500 << 500;
         QTest::newRow("within a half second") << base + 300 * millisecond << 500 << 202;
-        QTest::newRow("just before a half second, rounded up") << base + 499'999 << 500 << 3;
-        QTest::newRow("just after a half second") << base + 501 * millisecond << 500 << 1;
-        QTest::newRow("before the epoch") << qint64(-1) << 500 << 3;
+        QTest::newRow("just before a half second, rounded up") << base + 499'999 << 500 << 503;
+        QTest::newRow("just after a half second") << base + 501 * millisecond << 500 << 501;
+        QTest::newRow("before the epoch") << qint64(-1) << 500 << 503;
+        QTest::newRow("a fifth of an interval before a tick")
+            << base + 402 * millisecond << 500 << 100;
+        QTest::newRow("less than a fifth") << base + 402 * millisecond + 1 << 500 << 600;
         QTest::newRow("a one-second timer") << base + 300 * millisecond << 1000 << 702;
     }
     void delayToNextTick()
@@ -98,8 +101,10 @@ private slots:
             << QList<qint64>{onTime, 1602 * millisecond, 2002 * millisecond}
             << QList<int>{500, 400, 500};
         QTest::newRow("the clock set back a little")
-            << base + 300 * millisecond << 202 << QList<qint64>{second + 1000, second + 2000}
-            << QList<int>{1, 500};
+            << base + 300 * millisecond << 202
+            << QList<qint64>{second + 1000, second + 502 * millisecond} << QList<int>{501, 500};
+        QTest::newRow("a clock that stands still")
+            << base << 502 << QList<qint64>{0, 0, 0} << QList<int>{502, 502, 502};
     }
     void ticks()
     {

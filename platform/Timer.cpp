@@ -97,8 +97,8 @@ void Timer::update()
 
 bool Timer::arm(int milliseconds)
 {
-    // A precise timer keeps the phase it was started with from tick to tick; a coarse one would
-    // drift it by up to a twentieth of the interval.
+    // A precise timer keeps the phase it was started with from tick to tick; a coarse one may
+    // move each tick by up to a twentieth of the interval.
     m_timer.start(milliseconds, Qt::PreciseTimer, this);
     m_armed = milliseconds;
     return m_timer.isActive();

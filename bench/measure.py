@@ -22,8 +22,9 @@ from concurrent.futures import ThreadPoolExecutor
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(TOP, "build-bench")
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-# The wall clock stands still: every tick finds the second it found before.
-FROZEN = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-06-01 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+# The wall clock stands still just after a whole second, where the program's ticks fall: every tick
+# finds the second it found before.
+FROZEN = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-06-01 12:00:00.003", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
 # A day in a minute: the wall clock and the timers run 1440 times as fast.
 DAY_IN_A_MINUTE = {"LD_PRELOAD": FAKETIME, "FAKETIME": "@2026-06-01 00:00:00 x1440"}
 TICKS_A_SECOND = 2  # the 500 ms timer of the program, the floor and the limit

@@ -473,7 +473,8 @@ FIXED_COSTS = {
     "fontconfig's parse of the system's configuration": "FcInitLoadConfigAndFonts",
     "dynamic linking": "_dl_start",
     "the platform plugin and its X connection": "QGuiApplicationPrivate::createPlatformIntegration()",
-    "the toolkit's font database fill": "QFontconfigDatabase::populateFontDatabase()",
+    "the toolkit's font database fill (fontconfig's parse left out)":
+        "QFontconfigDatabase::populateFontDatabase()",
 }
 
 
@@ -512,6 +513,13 @@ def start_up_costs(program, keep=None):
             found = [int(m.group(1).replace(",", "")) for m in
                      re.finditer(r"^\s*([\d,]+)\s.*:" + re.escape(function) + r"\s", annotated, re.M)]
             costs[label] = max(found, default=0)
+        # Where the toolkit's fill is what first asks fontconfig for its configuration, the parse is
+        # inside it; the fill alone is far smaller than the parse, so a fill larger holds it.
+        fill, parse = (next(label for label in FIXED_COSTS if FIXED_COSTS[label] == function)
+                       for function in ("QFontconfigDatabase::populateFontDatabase()",
+                                        "FcInitLoadConfigAndFonts"))
+        if costs[fill] > costs[parse]:
+            costs[fill] -= costs[parse]
         return total, costs
 
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Starts a program and says how many milliseconds passed until it had a window titled with fifteen
 // spaces and a time (with --any-title, any title) whose centre is painted (not the black of the
-// empty screen), and how many nanoseconds of CPU all its threads had used by then:
-// probe [--any-title] DISPLAY PROGRAM [ARGS...]
+// empty screen), and how many nanoseconds of CPU it had used by then: first all its threads, those
+// that had ended included, then only those still running. With --cpu N the program runs on that
+// one processor alone: probe [--any-title] [--cpu N] DISPLAY PROGRAM [ARGS...]
 #include "XcbAtom.h"
 
 #include <xcb/xcb.h>
@@ -15,7 +16,9 @@
 #include <dirent.h>
 #include <fstream>
 #include <regex>
+#include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -34,8 +37,9 @@ bool titledWithTime(const char *text, int length)
     return std::regex_match(std::string(text, std::size_t(length)), pattern);
 }
 
-// CPU time of all the process's threads so far, from the scheduler's own account.
-long long cpuNanoseconds(pid_t pid)
+// CPU time of the process's threads still running, from the scheduler's own account; a thread
+// that has ended is no longer listed.
+long long liveCpuNanoseconds(pid_t pid)
 {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     long long total = 0;
@@ -100,8 +104,14 @@ int main(int argc, char **argv)
         --argc;
         ++argv;
     }
+    int cpuOnly = -1;
+    if (argc > 2 && std::strcmp(argv[1], "--cpu") == 0) {
+        cpuOnly = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: probe [--any-title] DISPLAY PROGRAM [ARGS...]\n");
+        std::fprintf(stderr, "usage: probe [--any-title] [--cpu N] DISPLAY PROGRAM [ARGS...]\n");
         return 2;
     }
     xcb_connection_t *c = xcb_connect(argv[1], nullptr);
@@ -114,11 +124,18 @@ int main(int argc, char **argv)
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        if (cpuOnly >= 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpuOnly, &one);
+            if (sched_setaffinity(0, sizeof one, &one) != 0)
+                _exit(126);
+        }
         execvp(argv[2], argv + 2);
         _exit(127);
     }
     double elapsed = -1;
-    long long cpu = 0;
+    long long liveCpu = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20) && elapsed < 0) {
         // Top-level windows, and those a window manager has put into frames.
         std::vector<xcb_window_t> windows;
@@ -139,18 +156,25 @@ int main(int argc, char **argv)
         for (const xcb_window_t window : windows) {
             if (painted(c, window, pidAtom, nameAtom, pid)) {
                 const auto now = std::chrono::steady_clock::now();
-                cpu = cpuNanoseconds(pid);
+                liveCpu = liveCpuNanoseconds(pid);
                 elapsed = std::chrono::duration<double, std::milli>(now - start).count();
                 break;
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    // Killed at once, so that the account of all its threads, taken as it ends, holds no more than
+    // the moment it took to die; the ended threads are in it too.
+    kill(pid, SIGKILL);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
     xcb_disconnect(c);
     if (elapsed < 0)
         return 1;
-    std::printf("%.2f %lld\n", elapsed, cpu);
+    const auto nanoseconds = [](const timeval &t) {
+        return (long long)t.tv_sec * 1000000000 + (long long)t.tv_usec * 1000;
+    };
+    std::printf("%.2f %lld %lld\n", elapsed,
+                nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime), liveCpu);
     return 0;
 }

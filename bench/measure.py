@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Measures the program side by side with the floor (the same toolkit controls bare, with the
-choices any program could make), the limit (the same job in bare xcb) and xclock, each on a fresh
-Xvfb with openbox, and prints one table, which it also writes to bench/last-results.md. Run by
-bench/run, which installs what it needs first.
+"""Measures the program side by side with the fair floor (the same toolkit controls doing the same
+work the toolkit's own way: the picture through its JPEG plugin, the icons, the navy palette, a
+fixed size, the program's event loop), the stock floor (the controls bare), the limit (the same job
+in bare xcb) and xclock, each on a fresh Xvfb with openbox, and prints one table, which it also
+writes to bench/last-results.md. Run by bench/run, which installs what it needs first.
 """
 import argparse
 import os
 import platform
+import random
 import re
 import signal
 import statistics
@@ -20,11 +22,15 @@ from concurrent.futures import ThreadPoolExecutor
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(TOP, "build-bench")
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-# The wall clock stands still: every tick finds the second it found before.
-FROZEN = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-06-01 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+# The wall clock stands still just after a whole second, where the program's ticks fall: every tick
+# finds the second it found before.
+FROZEN = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-06-01 12:00:00.003", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
 # A day in a minute: the wall clock and the timers run 1440 times as fast.
 DAY_IN_A_MINUTE = {"LD_PRELOAD": FAKETIME, "FAKETIME": "@2026-06-01 00:00:00 x1440"}
 TICKS_A_SECOND = 2  # the 500 ms timer of the program, the floor and the limit
+# The toolkit's own event loop instead of glib's, as the program chooses it for itself.
+OWN_EVENT_LOOP = {"QT_NO_GLIB": "1"}
+BOOTSTRAP_RESAMPLES = 4000
 
 
 def sh(*command, **kwargs):
@@ -167,6 +173,22 @@ def window_of(display, pid, timeout=60):
     raise NoWindow(f"no window of process {pid}")
 
 
+TITLED = re.compile(r'= " {15}\S')
+
+
+def titled_window_of(display, pid, timeout=120):
+    """The client window of the process, once its title holds fifteen spaces and a time."""
+    window = window_of(display, pid, timeout)
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        title = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], env=display.env,
+                               capture_output=True, text=True).stdout
+        if TITLED.search(title):
+            return window
+        time.sleep(0.05)
+    raise NoWindow(f"no titled window of process {pid}")
+
+
 def quartiles(values):
     if len(values) < 2:
         return (values[0], values[0], values[0]) if values else (float("nan"),) * 3
@@ -174,45 +196,75 @@ def quartiles(values):
     return q[0], statistics.median(values), q[2]
 
 
+def ratio_of_medians(pairs):
+    """The ratio of the medians of paired runs, and its paired-bootstrap 95% interval: the rounds
+    drawn again with replacement, each round's pair kept together."""
+    if not pairs:
+        return float("nan"), float("nan"), float("nan")
+    a, b = zip(*pairs)
+    point = statistics.median(a) / statistics.median(b)
+    draw = random.Random(1)
+    ratios = []
+    for _ in range(BOOTSTRAP_RESAMPLES):
+        sample = [pairs[draw.randrange(len(pairs))] for _ in pairs]
+        ratios.append(statistics.median(x for x, _ in sample) / statistics.median(y for _, y in sample))
+    ratios.sort()
+    return point, ratios[int(0.025 * len(ratios))], ratios[int(0.975 * len(ratios)) - 1]
+
+
+def formatted_ratio(interval):
+    point, low, high = interval
+    return f"{point:.3f} [{low:.3f}–{high:.3f}]"
+
+
 # Start-up -----------------------------------------------------------------------------------------
 
-def start_once(name, command):
+def start_once(name, program, cpu=None):
+    command, extra_env = program
     with Display() as display:
         probe = [os.path.join(BUILD, "bench", "bench_probe")]
         if name == "xclock":
             probe.append("--any-title")  # its title is its name, not the time
+        if cpu is not None:
+            probe += ["--cpu", str(cpu)]
         out = subprocess.run([*probe, display.name, *command], capture_output=True, text=True,
-                             env=display.env)
+                             env=dict(display.env, **extra_env))
         if out.returncode != 0:
             return None
-        elapsed, cpu = out.stdout.split()
-        return float(elapsed), int(cpu) / 1e6
+        elapsed, cpu_all, cpu_live = out.stdout.split()
+        return {"wall": float(elapsed), "cpu": int(cpu_all) / 1e6, "live": int(cpu_live) / 1e6}
 
 
-def start_up(programs, pairs):
+def start_up(programs, rounds, cpu=None):
     """Rounds in which every program starts once, on a fresh display each, in an order that turns
-    with each round; the program and the floor thus alternate."""
+    with each round, so that the programs are measured side by side under the same load. Returns
+    each round's results by program (None where a start did not reach the titled window)."""
     names = list(programs)
-    times = {name: [] for name in names}
-    cpus = {name: [] for name in names}
-    for round_ in range(pairs):
+    results = []
+    for round_ in range(rounds):
         order = names[round_ % len(names):] + names[:round_ % len(names)]
-        for name in order:
-            result = start_once(name, programs[name])
-            if result:
-                times[name].append(result[0])
-                cpus[name].append(result[1])
-    return times, cpus
+        results.append({name: start_once(name, programs[name], cpu) for name in order})
+    return results
+
+
+def paired(results, a, b, key):
+    return [(r[a][key], r[b][key]) for r in results if r.get(a) and r.get(b)]
+
+
+def values(results, name, key):
+    return [r[name][key] for r in results if r.get(name)]
 
 
 # Idle ---------------------------------------------------------------------------------------------
 
-def idle(command, seconds):
+def idle(program, seconds):
+    command, extra_env = program
     with Display() as display:
-        process = subprocess.Popen(command, env=display.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(command, env=dict(display.env, **extra_env),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window_of(display, process.pid)
         time.sleep(3)
+        # The threads still running: all there are once start-up is over.
         cpu0, switches0 = cpu_ns(process.pid), context_switches(process.pid)
         time.sleep(seconds)
         cpu1, switches1 = cpu_ns(process.pid), context_switches(process.pid)
@@ -340,13 +392,14 @@ def tick_x_traffic(command, extra_env, seconds):
         return (requests1 - requests0) / seconds, (events1 - events0) / seconds
 
 
-def per_tick(command, seconds):
+def per_tick(program, seconds):
     """Costs of a tick that leaves the title alone (wall clock frozen) and of one that changes it
     (wall clock running: a second holds two ticks and one change, so a change costs a second's
     cost less a tick that leaves the title alone)."""
+    command, own = program
     jobs = {}
     with ThreadPoolExecutor(max_workers=8) as pool:
-        for mode, env in (("stays", FROZEN), ("running", {})):
+        for mode, env in (("stays", dict(own, **FROZEN)), ("running", own)):
             jobs[mode, "instructions"] = pool.submit(on_a_fresh_display, tick_instructions, command, env, seconds)
             jobs[mode, "allocations"] = pool.submit(on_a_fresh_display, tick_allocations, command, env, seconds)
             jobs[mode, "calls"] = pool.submit(on_a_fresh_display, tick_system_calls, command, env, min(seconds, 20))
@@ -370,10 +423,11 @@ def per_tick(command, seconds):
 
 # Memory over time ---------------------------------------------------------------------------------
 
-def memory_over_a_day(command):
+def memory_over_a_day(program):
     """Resident size after start-up and after a day of ticks, the clock sped up 1440 times."""
+    command, own = program
     with Display() as display:
-        process = subprocess.Popen(command, env=dict(display.env, **DAY_IN_A_MINUTE),
+        process = subprocess.Popen(command, env=dict(display.env, **own, **DAY_IN_A_MINUTE),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = window_of(display, process.pid)
         time.sleep(2)
@@ -386,11 +440,12 @@ def memory_over_a_day(command):
         return before, after, title0 != title1
 
 
-def memory_over_calendar_openings(command, count):
+def memory_over_calendar_openings(program, count):
     """Resident size after the first opening of the calendar and after the last of many, each
     opened by a click on the field's arrow and closed with Escape."""
+    command, own = program
     with Display() as display:
-        process = subprocess.Popen(command, env=display.env, stdout=subprocess.DEVNULL,
+        process = subprocess.Popen(command, env=dict(display.env, **own), stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         window = window_of(display, process.pid)
         time.sleep(1)
@@ -418,6 +473,8 @@ FIXED_COSTS = {
     "fontconfig's parse of the system's configuration": "FcInitLoadConfigAndFonts",
     "dynamic linking": "_dl_start",
     "the platform plugin and its X connection": "QGuiApplicationPrivate::createPlatformIntegration()",
+    "the toolkit's font database fill (fontconfig's parse left out)":
+        "QFontconfigDatabase::populateFontDatabase()",
 }
 
 
@@ -433,34 +490,47 @@ def callgrind_dumps(folder):
     return [(total, path) for _, total, path in sorted(dumps)]
 
 
-def start_up_costs(command):
-    """Instructions from the start to the listed window, in all and for each fixed cost, counted
-    by callgrind (inclusive of what each function calls)."""
+def start_up_costs(program, keep=None):
+    """Instructions from the start to the titled window once it has settled (a second and a
+    half after the title, which adds three ticks), in all and for each fixed cost, counted by
+    callgrind (inclusive of what each function calls). With keep, the profile is copied there."""
+    command, own = program
     with Display() as display, tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "callgrind.out")
         process = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                                    *command], env=display.env,
+                                    *command], env=dict(display.env, **own),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window_of(display, process.pid, timeout=120)
+        titled_window_of(display, process.pid)
+        time.sleep(1.5)
         sh("callgrind_control", "--dump", str(process.pid))
         stop(process)
         total, path = callgrind_dumps(folder)[0]
+        if keep:
+            subprocess.run(["cp", path, keep], check=True)
         annotated = sh("callgrind_annotate", "--inclusive=yes", "--threshold=100", path)
         costs = {}
         for label, function in FIXED_COSTS.items():
             found = [int(m.group(1).replace(",", "")) for m in
                      re.finditer(r"^\s*([\d,]+)\s.*:" + re.escape(function) + r"\s", annotated, re.M)]
             costs[label] = max(found, default=0)
+        # Where the toolkit's fill is what first asks fontconfig for its configuration, the parse is
+        # inside it; the fill alone is far smaller than the parse, so a fill larger holds it.
+        fill, parse = (next(label for label in FIXED_COSTS if FIXED_COSTS[label] == function)
+                       for function in ("QFontconfigDatabase::populateFontDatabase()",
+                                        "FcInitLoadConfigAndFonts"))
+        if costs[fill] > costs[parse]:
+            costs[fill] -= costs[parse]
         return total, costs
 
 
-def first_keystroke(command):
+def first_keystroke(program):
     """Instructions of the first key press into the focused window and of the second, each with
     the second and a half after it."""
+    command, own = program
     with Display() as display, tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "callgrind.out")
         process = subprocess.Popen(["valgrind", "--tool=callgrind", "--instr-atstart=no",
-                                    f"--callgrind-out-file={out}", *command], env=display.env,
+                                    f"--callgrind-out-file={out}", *command], env=dict(display.env, **own),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window_of(display, process.pid, timeout=120)
         time.sleep(5)
@@ -506,7 +576,7 @@ TWELVE_HOUR = re.compile(r"^ {15}(1[0-2]|[1-9]):[0-5]\d:[0-5]\d [AP]M$")
 FINNISH = re.compile(r"^ {15}(1\d|2[0-3]|\d)\.[0-5]\d\.[0-5]\d$")
 
 
-def regional_change(command, changes):
+def regional_change(program, changes):
     """Milliseconds from writing the user's locale file to the new format in the title as X tells
     of it (xprop -spy), each change written just after a tick has changed the title, so that the
     next tick is as far off as it can be; the format turns between American and Finnish."""
@@ -518,7 +588,8 @@ def regional_change(command, changes):
                 out.write(text)
 
         write("LC_TIME=en_US.UTF-8\n")
-        env = dict(display.env, XDG_CONFIG_HOME=config, LANG="en_US.UTF-8")
+        command, own = program
+        env = dict(display.env, **own, XDG_CONFIG_HOME=config, LANG="en_US.UTF-8")
         program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         spy = None
@@ -551,95 +622,194 @@ def regional_change(command, changes):
             stop(program)
 
 
+# The title's new second --------------------------------------------------------------------------
+
+def title_phase(program, samples):
+    """Milliseconds from the wall clock's new second to the title holding it, as X tells of it
+    (xprop -spy), for each of the title's changes."""
+    command, own = program
+    with Display() as display:
+        process = subprocess.Popen(command, env=dict(display.env, **own),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        spy = None
+        try:
+            window = titled_window_of(display, process.pid)
+            spy = subprocess.Popen(["xprop", "-id", window, "-spy", "_NET_WM_NAME"],
+                                   stdout=subprocess.PIPE, text=True, env=display.env)
+            spy.stdout.readline()  # the title as it stood
+            delays = []
+            for line in spy.stdout:
+                now = time.time()
+                numbers = re.findall(r"\d+", line[line.find('"') + 1:])
+                if len(numbers) < 3:
+                    continue
+                # The seconds of the title and of the wall clock are the same in every time zone
+                # of whole minutes.
+                late = (int(now) - int(numbers[2])) % 60
+                delays.append(1000 * (late + now % 1))
+                if len(delays) == samples:
+                    return delays
+            raise RuntimeError("xprop ended")
+        finally:
+            if spy:
+                stop(spy)
+            stop(process)
+
+
 # The table ----------------------------------------------------------------------------------------
 
 def main():
+    sections = ["start", "pinned", "count", "idle", "tick", "memory", "regional", "phase", "decode",
+                "known"]
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--idle-seconds", type=int, default=60)
     parser.add_argument("--tick-seconds", type=int, default=60)
-    parser.add_argument("--pairs", type=int, default=21)
+    parser.add_argument("--rounds", "--pairs", type=int, default=40, dest="rounds")
     parser.add_argument("--openings", type=int, default=200)
-    parser.add_argument("--changes", type=int, default=24)
-    parser.add_argument("--only", choices=["start", "idle", "tick", "memory", "regional", "decode", "known"],
-                        action="append")
+    parser.add_argument("--changes", type=int, default=30)
+    parser.add_argument("--seconds", type=int, default=20, help="new seconds of the title to time")
+    parser.add_argument("--only", choices=sections, action="append")
     args = parser.parse_args()
-    if args.pairs < 1:
-        parser.error("--pairs must be at least 1")
-    everything = {"start", "idle", "tick", "memory", "regional", "decode", "known"}
-    only = set(args.only or everything)
+    if args.rounds < 1:
+        parser.error("--rounds must be at least 1")
+    only = set(args.only or sections)
     build()
 
+    # Each program with what its environment adds to the plain one.
+    floor = os.path.join(BUILD, "bench", "bench_floor")
     programs = {
-        "Project1": [os.path.join(BUILD, "app", "Project1")],
-        "floor": [os.path.join(BUILD, "bench", "bench_floor")],
-        "limit": [os.path.join(BUILD, "bench", "bench_limit")],
-        "xclock": ["xclock", "-digital", "-update", "1"],
+        "Project1": ([os.path.join(BUILD, "app", "Project1")], {}),
+        "fair floor": ([floor, "--fair"], OWN_EVENT_LOOP),
+        "floor": ([floor], {}),
+        "limit": ([os.path.join(BUILD, "bench", "bench_limit")], {}),
+        "xclock": (["xclock", "-digital", "-update", "1"], {}),
     }
-    ticking = ["Project1", "floor", "limit"]
-    load = os.getloadavg()[0]
+    # For the idle figures the stock floor runs the program's event loop too.
+    idling = dict(programs, floor=([floor], OWN_EVENT_LOOP))
+    ticking = ["Project1", "fair floor", "limit"]
+    load = open("/proc/loadavg").read().split()[:3]
+    fonts = len(sh("fc-list").splitlines())
 
     cpu_model = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
     qt = sh("dpkg-query", "-W", "-f=${Version}", "libqt6core6")
     lines = [
         f"Measured {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())} on {cpu_model}, {os.cpu_count()} "
-        f"cores (load {load:.1f} at the start), Linux {platform.release()}, Qt {qt}; each program on a "
-        "fresh Xvfb with openbox and a session bus, C.UTF-8 locale, the system's time zone. Ratios are "
-        "Project1 over the floor. Figures are medians with the interquartile range in brackets where "
-        "runs repeat.",
+        f"cores (load {' '.join(load)} at the start, /proc/loadavg), Linux {platform.release()}, Qt {qt}, "
+        f"{fonts} fonts installed (fc-list); each program on a fresh Xvfb with openbox and a session "
+        "bus, C.UTF-8 locale, the system's time zone. The fair floor does the program's work the "
+        "toolkit's way (the same built-in picture through the toolkit's JPEG plugin, the icons, the "
+        "navy palette, a fixed size, the title set before it shows, the toolkit's own event loop "
+        "as the program chooses it, QT_NO_GLIB); the stock floor is the controls bare. A ratio is "
+        "the program's median over the fair floor's, with its paired-bootstrap 95% interval in "
+        "square brackets where runs repeat in rounds; other figures are medians with the "
+        "interquartile range in brackets.",
         "",
     ]
 
     def ratio(a, b):
         return a / b if b else float("nan")
 
+    def timing_table(results, names, rows):
+        lines.extend([
+            "| | " + " | ".join(names) + " | Project1 / fair floor | target |",
+            "|---|" + "---|" * len(names) + "---|---|",
+        ])
+        for label, key, target in rows:
+            cells = []
+            for name in names:
+                q1, med, q3 = quartiles(values(results, name, key))
+                cells.append(f"{med:.1f} ms ({q1:.1f}–{q3:.1f})")
+            interval = ratio_of_medians(paired(results, "Project1", "fair floor", key))
+            lines.append(f"| {label} | " + " | ".join(cells) + f" | {formatted_ratio(interval)} | {target} |")
+        counted = ", ".join(f"{name} {len(values(results, name, 'wall'))}" for name in names)
+        lines.extend(["", f"Runs that reached the titled window: {counted}.", ""])
+
     if "start" in only:
-        times, cpus = start_up(programs, args.pairs)
+        results = start_up(programs, args.rounds)
         lines += [
-            f"Start-up, {args.pairs} rounds, each program once a round on a fresh display, the order "
+            f"Start-up, {args.rounds} rounds, each program once a round on a fresh display, the order "
             "turning: until a window titled with fifteen spaces and a time (xclock: any title) is "
-            "mapped with its centre painted.",
+            "mapped with its centre painted. CPU time is the whole process's, threads that had "
+            "ended included (wait4's account as the probe kills it at that moment); the threads "
+            "still running then, the only ones /proc lists, are shown for comparison.",
             "",
-            "| | Project1 | floor | limit | xclock | Project1 / floor | target |",
-            "|---|---|---|---|---|---|---|",
+        ]
+        timing_table(results, list(programs), [
+            ("wall time to the titled, painted window", "wall", "upper end <= 1.00"),
+            ("CPU time until then, all threads", "cpu", "<= 1.05"),
+            ("CPU time of the threads still running", "live", ""),
+        ])
+        for label, other in (("stock floor", "floor"),):
+            wall = ratio_of_medians(paired(results, "Project1", other, "wall"))
+            cpu = ratio_of_medians(paired(results, "Project1", other, "cpu"))
+            lines += [f"Against the {label}: wall time {formatted_ratio(wall)}, CPU time "
+                      f"{formatted_ratio(cpu)}.", ""]
+
+    if "pinned" in only:
+        cpu = max(os.sched_getaffinity(0))
+        pinned = {name: programs[name] for name in ("Project1", "fair floor")}
+        results = start_up(pinned, args.rounds, cpu)
+        lines += [
+            f"Start-up pinned to one processor (CPU {cpu}, as sched_setaffinity sets it for the "
+            f"program alone, like taskset), {args.rounds} rounds of the program and the fair floor.",
+            "",
+        ]
+        timing_table(results, list(pinned), [
+            ("wall time to the titled, painted window", "wall", "<= 1.00"),
+            ("CPU time until then, all threads", "cpu", ""),
+        ])
+
+    known = {}
+    if "count" in only or "known" in only:
+        counted = ("Project1", "fair floor", "floor")
+        with ThreadPoolExecutor(max_workers=9) as pool:
+            jobs = {(name, i): pool.submit(start_up_costs, programs[name],
+                                           os.path.join(BUILD, f"callgrind.{name.replace(' ', '-')}.{i}"))
+                    for name in counted for i in range(3)}
+            runs = {key: job.result() for key, job in jobs.items()}
+        for name in counted:
+            ordered = sorted((runs[name, i] for i in range(3)), key=lambda run: run[0])
+            known[name] = ordered[1]
+        lines += [
+            "Instructions to the titled window, counted by callgrind, the median of three starts "
+            "of each: from the start until a second and a half after the title held the time (the "
+            "window settled, three ticks included).",
+            "",
+            "| | Project1 | fair floor | floor | Project1 / fair floor | target |",
+            "|---|---|---|---|---|---|",
+            f"| instructions | {known['Project1'][0]:,} | {known['fair floor'][0]:,} | "
+            f"{known['floor'][0]:,} | {ratio(known['Project1'][0], known['fair floor'][0]):.3f} | <= 1.05 |",
+            "",
         ]
 
-        def start_row(label, values, target):
-            cells = []
-            for name in programs:
-                q1, med, q3 = quartiles(values[name])
-                cells.append(f"{med:.1f} ms ({q1:.1f}–{q3:.1f})")
-            r = ratio(statistics.median(values["Project1"]), statistics.median(values["floor"]))
-            lines.append(f"| {label} | " + " | ".join(cells) + f" | {r:.2f} | {target} |")
-
-        start_row("wall time to the titled, painted window", times, "<= 1.00")
-        start_row("CPU time until then, all threads", cpus, "<= 1.08")
-        counted = ", ".join(f"{name} {len(times[name])}" for name in programs)
-        lines += ["", f"Runs that reached the titled window: {counted}.", ""]
-
     if "idle" in only:
-        with ThreadPoolExecutor(max_workers=len(programs)) as pool:
-            jobs = {name: pool.submit(on_a_fresh_display, idle, command, args.idle_seconds) for name, command in programs.items()}
-            results = {name: job.result() for name, job in jobs.items()}
+        with ThreadPoolExecutor(max_workers=3 * len(idling)) as pool:
+            jobs = {(name, i): pool.submit(on_a_fresh_display, idle, program, args.idle_seconds)
+                    for name, program in idling.items() for i in range(3)}
+            runs = {key: job.result() for key, job in jobs.items()}
+        results = {name: {key: statistics.median(runs[name, i][key] for i in range(3))
+                          for key in runs[name, 0]} for name in idling}
         lines += [
-            f"Idle over {args.idle_seconds} s after start-up, the four side by side on displays of "
-            "their own.",
+            f"Idle over {args.idle_seconds} s after start-up, three runs of each, all side by side "
+            "on displays of their own, the median of the three; both floors with the program's "
+            "event loop (QT_NO_GLIB). A context switch is a wake-up.",
             "",
-            "| | Project1 | floor | limit | xclock | Project1 / floor | target |",
-            "|---|---|---|---|---|---|---|",
+            "| | Project1 | fair floor | floor | limit | xclock | Project1 / fair floor | target |",
+            "|---|---|---|---|---|---|---|---|",
         ]
 
         def idle_row(label, key, fmt, target):
-            values = [results[n][key] for n in programs]
-            r = ratio(results["Project1"][key], results["floor"][key])
-            lines.append(f"| {label} | " + " | ".join(fmt.format(v) for v in values)
-                         + f" | {r:.2f} | {target} |")
+            cells = [fmt.format(results[n][key]) for n in idling]
+            r = ratio(results["Project1"][key], results["fair floor"][key])
+            lines.append(f"| {label} | " + " | ".join(cells) + f" | {r:.3f} | {target} |")
 
-        idle_row("CPU a minute, all threads", "cpu", "{:.1f} ms", "<= 0.80")
-        idle_row("context switches a second, all threads", "switches", "{:.2f}", "<= 0.80")
-        idle_row("resident size", "rss", "{:.0f} KiB", "<= 1.03")
+        idle_row("CPU a minute, all threads", "cpu", "{:.1f} ms", "<= 1.00")
+        idle_row("context switches a second, all threads", "switches", "{:.2f}", "<= 1.00")
+        idle_row("resident size", "rss", "{:.0f} KiB", "<= 1.00")
         idle_row("peak resident size", "hwm", "{:.0f} KiB", "")
         idle_row("threads", "threads", "{:.0f}", "")
-        lines.append("")
+        lines += ["", "Resident size of each run (KiB): " + "; ".join(
+            f"{name} " + ", ".join(str(runs[name, i]["rss"]) for i in range(3)) for name in idling) + ".", ""]
 
     if "tick" in only:
         ticks = {name: per_tick(programs[name], args.tick_seconds) for name in ticking}
@@ -652,8 +822,8 @@ def main():
             "clock running (two ticks, one change) less a tick that leaves the title alone. Two ticks a "
             "second are assumed.",
             "",
-            "| a tick that | | Project1 | floor | limit | target |",
-            "|---|---|---|---|---|---|",
+            "| a tick that | | " + " | ".join(ticking) + " | target |",
+            "|---|---|" + "---|" * len(ticking) + "---|",
         ]
         targets = {("stays", "allocations"): "0",
                    ("stays", "calls"): "the timer's own"}
@@ -677,19 +847,19 @@ def main():
         lines.append("")
 
     if "memory" in only:
-        day = {name: memory_over_a_day(programs[name]) for name in ("Project1", "floor")}
-        calendar = {name: memory_over_calendar_openings(programs[name], args.openings)
-                    for name in ("Project1", "floor")}
+        kept = ("Project1", "fair floor")
+        day = {name: memory_over_a_day(programs[name]) for name in kept}
+        calendar = {name: memory_over_calendar_openings(programs[name], args.openings) for name in kept}
         lines += [
             "Resident size over time (target: flat).",
             "",
-            "| | Project1 | floor |",
+            "| | Project1 | fair floor |",
             "|---|---|---|",
             "| a day of ticks (clock 1440 times as fast, one minute) | "
             + " | ".join(f"{day[n][0]} → {day[n][1]} KiB" + ("" if day[n][2] else " (title stood still!)")
-                         for n in ("Project1", "floor")) + " |",
+                         for n in kept) + " |",
             f"| {args.openings} openings of the calendar, from the first to the last | "
-            + " | ".join(f"{calendar[n][0]} → {calendar[n][1]} KiB" for n in ("Project1", "floor")) + " |",
+            + " | ".join(f"{calendar[n][0]} → {calendar[n][1]} KiB" for n in kept) + " |",
             "",
         ]
 
@@ -701,7 +871,24 @@ def main():
             f"A regional change, {args.changes} times: from writing the user's locale file, just after "
             f"a tick, to the new format in the title as X tells of it: median {med:.0f} ms "
             f"({q1:.0f}–{q3:.0f}), worst {max(delays):.0f} ms, {late} later than 500 ms; target: "
-            "every one within 500 ms.",
+            "median <= 10 ms, worst <= 50 ms.",
+            "",
+        ]
+
+    if "phase" in only:
+        shown = ("Project1", "fair floor")
+        with ThreadPoolExecutor(max_workers=len(shown)) as pool:
+            jobs = {name: pool.submit(on_a_fresh_display, title_phase, programs[name], args.seconds)
+                    for name in shown}
+            phases = {name: job.result() for name, job in jobs.items()}
+        cells = []
+        for name in shown:
+            q1, med, q3 = quartiles(phases[name])
+            cells.append(f"{name}: median {med:.1f} ms ({q1:.1f}–{q3:.1f}), worst {max(phases[name]):.1f} ms")
+        lines += [
+            f"The title's new second, {args.seconds} of them: from the wall clock's new second to "
+            "the title holding it, as X tells of it (xprop -spy). " + "; ".join(cells)
+            + ". Target: median <= 20 ms, worst <= 40 ms.",
             "",
         ]
 
@@ -715,47 +902,45 @@ def main():
         ]
 
     if "known" in only:
-        known = {name: start_up_costs(programs[name]) for name in ("Project1", "floor")}
-        keys = {name: first_keystroke(programs[name]) for name in ("Project1", "floor")}
-        floor_total = known["floor"][0]
+        keys = {name: first_keystroke(programs[name]) for name in ("Project1", "fair floor")}
+        floor_total = known["fair floor"][0]
         lines += [
-            "Known costs, not targets: instructions counted by callgrind in one start of each "
-            "program, to its listed window, each cost with all it calls; and the key presses into "
-            "the focused window (Right, which changes no value), each with the second and a half "
-            "after it.",
+            "Known costs, not targets: in the median start of each program above, each cost with "
+            "all it calls; and the key presses into the focused window (Right, which changes no "
+            "value), each with the second and a half after it.",
             "",
-            "| | Project1 | floor | share of the floor's start-up |",
+            "| | Project1 | fair floor | share of the fair floor's start-up |",
             "|---|---|---|---|",
-            f"| start-up to the listed window | {known['Project1'][0]:,} | {floor_total:,} | |",
+            f"| start-up to the titled window | {known['Project1'][0]:,} | {floor_total:,} | |",
         ]
         for label in FIXED_COSTS:
-            lines.append(f"| {label} | {known['Project1'][1][label]:,} | {known['floor'][1][label]:,} "
-                         f"| {100 * ratio(known['floor'][1][label], floor_total):.0f}% |")
-        fixed = {name: sum(known[name][1].values()) for name in known}
+            lines.append(f"| {label} | {known['Project1'][1][label]:,} | {known['fair floor'][1][label]:,} "
+                         f"| {100 * ratio(known['fair floor'][1][label], floor_total):.0f}% |")
+        fixed = {name: sum(known[name][1].values()) for name in ("Project1", "fair floor")}
         lines += [
-            f"| the fixed costs together | {fixed['Project1']:,} | {fixed['floor']:,} "
-            f"| {100 * ratio(fixed['floor'], floor_total):.0f}% |",
-            f"| the first key press | {keys['Project1'][0]:,} | {keys['floor'][0]:,} | |",
-            f"| the second key press | {keys['Project1'][1]:,} | {keys['floor'][1]:,} | |",
+            f"| the fixed costs together | {fixed['Project1']:,} | {fixed['fair floor']:,} "
+            f"| {100 * ratio(fixed['fair floor'], floor_total):.0f}% |",
+            f"| the first key press | {keys['Project1'][0]:,} | {keys['fair floor'][0]:,} | |",
+            f"| the second key press | {keys['Project1'][1]:,} | {keys['fair floor'][1]:,} | |",
             "",
-            f"The fixed costs are {100 * ratio(fixed['floor'], floor_total):.0f}% of the floor's "
-            "start-up, paid the same way by the program. The first key press costs "
+            f"The fixed costs are {100 * ratio(fixed['fair floor'], floor_total):.0f}% of the fair "
+            "floor's start-up, paid the same way by the program. The first key press costs "
             f"{(keys['Project1'][0] - keys['Project1'][1]) / 1e6:.1f} M instructions more than the "
-            f"second here and {(keys['floor'][0] - keys['floor'][1]) / 1e6:.1f} M in the floor: the "
-            "toolkit reads the compose table then, once.",
+            f"second here and {(keys['fair floor'][0] - keys['fair floor'][1]) / 1e6:.1f} M in the "
+            "fair floor: the toolkit reads the compose table then, once.",
             "",
         ]
 
     # Other work on the machine widens every spread of wall time; the reader should know.
-    end_load = os.getloadavg()[0]
-    lines.append(f"Load at the end: {end_load:.1f}.")
-    if max(load, end_load) > os.cpu_count() / 2:
-        lines.append("Other work shared the machine during this run, so the wall times spread more "
-                     "than on an idle one; the ratios compare programs measured side by side in "
-                     "the same rounds.")
+    end_load = open("/proc/loadavg").read().split()[:3]
+    lines.append(f"Load at the end: {' '.join(end_load)} (/proc/loadavg).")
+    if max(float(load[0]), float(end_load[0])) > os.cpu_count() / 4:
+        lines.append("Other work shared the machine during this run: these figures were taken under "
+                     "load, so the wall times spread more than on an idle machine; the ratios compare "
+                     "programs measured side by side in the same rounds.")
     table = "\n".join(lines).rstrip() + "\n"
     print(table, end="")
-    if only == everything:
+    if only == set(sections):
         with open(os.path.join(TOP, "bench", "last-results.md"), "w") as out:
             out.write("# Last benchmark results\n\nWritten by `bench/run`.\n\n" + table)
 

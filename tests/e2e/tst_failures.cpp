@@ -54,15 +54,24 @@ QString clockTitleOf(qint64 pid)
     return {};
 }
 
-// What a program that ended said, when it is the one line and status 1 the one way gives, empty
-// where it ended otherwise.
+// What a program that ended said, when it ended the one way, with status 1 and its own line last,
+// naming the cause; empty where it ended otherwise. A failure that comes once the window is up
+// may follow the toolkit's own warnings about what it could not have (a glyph, a shared memory
+// segment), which are the toolkit's to say; the program adds only its one line.
+QString oneLineAndStatusOne(const QProcess &process, const QString &said)
+{
+    const QString last = said.trimmed().section(u'\n', -1);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 1
+        || !last.startsWith(QStringLiteral("Project1: "))
+        || said.count(QStringLiteral("Project1: ")) != 1)
+        return {};
+    return last;
+}
+
 QString oneLineAndStatusOne(QProcess &process)
 {
     const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 1
-        || said.contains(u'\n') || !said.startsWith(QStringLiteral("Project1: ")))
-        return {};
-    return said;
+    return said.contains(u'\n') ? QString() : oneLineAndStatusOne(process, said);
 }
 
 // Starts the program with its address space limited and no core dump.
@@ -124,7 +133,9 @@ private slots:
                 if (!row.outcome.isEmpty())
                     continue;
                 if (row.process->state() == QProcess::NotRunning) {
-                    row.outcome = oneLineAndStatusOne(*row.process);
+                    const QString said
+                        = QString::fromLocal8Bit(row.process->readAllStandardError());
+                    row.outcome = oneLineAndStatusOne(*row.process, said);
                     if (row.outcome.isEmpty())
                         faults << QStringLiteral("%1 MB: %2 %3, %4")
                                       .arg(row.megabytes)
@@ -132,8 +143,7 @@ private slots:
                                                ? QStringLiteral("killed by signal")
                                                : QStringLiteral("status"))
                                       .arg(row.process->exitCode())
-                                      .arg(QString::fromLocal8Bit(
-                                          row.process->readAllStandardError()));
+                                      .arg(said);
                     if (row.outcome.isEmpty())
                         row.outcome = QStringLiteral("fault");
                     continue;

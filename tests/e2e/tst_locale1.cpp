@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The title follows systemd's locale service over a real system bus: a dbus-daemon of the test's
 // own, with a stand-in for org.freedesktop.locale1 that announces changes as the real one does.
+#include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
 #include "xsession/Processes.h"
@@ -8,12 +9,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
-#include <memory>
+#include <optional>
 
 using namespace testsupport;
 
@@ -129,17 +129,18 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(userFile);
         }
-        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
+        Locale1Standin service(m_bus.address(), {QStringLiteral("LANG=en_US.UTF-8")});
+        QVERIFY2(service.isReady(), "the stand-in service did not start");
         Program program({}, environment());
         QVERIFY(program.start());
         QVERIFY2(program.titleMatches(twelveHour, 3000), qPrintable(program.title()));
         // The program reaches the bus in the background; it has once it asks the service.
-        QVERIFY2(asked(), "the program never asked the service");
+        QVERIFY2(service.asked(), "the program never asked the service");
         QString expected = twelveHour;
         for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
             const QString before = expected;
             expected = steps.at(i + 1);
-            QVERIFY(announce(steps.at(i)));
+            QVERIFY(service.command(steps.at(i)));
             if (expected == before)
                 QVERIFY2(stays(program, expected), qPrintable(steps.at(i)));
             else
@@ -147,31 +148,31 @@ private slots:
         }
         if (!userFile.isEmpty()) {
             QFile::remove(userLocaleConf);
-            stopService();
             return;
         }
-        QVERIFY(announce(expected == german ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
-                                            : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));
+        QVERIFY(service.command(expected == german ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
+                                                   : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));
         QVERIFY2(program.titleMatches(expected == german ? finnish : german, followMs),
                  qPrintable(program.title()));
-        stopService();
     }
 
     void serviceVanishesAndComesBack()
     {
-        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
+        std::optional<Locale1Standin> service;
+        service.emplace(m_bus.address(), QStringList{QStringLiteral("LANG=en_US.UTF-8")});
+        QVERIFY2(service->isReady(), "the stand-in service did not start");
         Program program({}, environment());
         QVERIFY(program.start());
         QVERIFY(program.titleMatches(twelveHour, 3000));
-        QVERIFY2(asked(), "the program never asked the service");
-        m_service->kill();
-        m_service->waitForFinished();
+        QVERIFY2(service->asked(), "the program never asked the service");
+        service->kill();
         QVERIFY(stays(program, twelveHour, 2));
         // A new process owns the name now, as after the real service's exit when idle.
-        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
-        QVERIFY(announce(QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']")));
+        service.emplace(m_bus.address(), QStringList{QStringLiteral("LANG=en_US.UTF-8")});
+        QVERIFY2(service->isReady(), "the stand-in service did not start again");
+        QVERIFY(service->command(QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']")));
         QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
-        stopService();
+        service.reset();
         QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);
     }
@@ -184,61 +185,6 @@ private:
                                 {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
                                 {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
                                 {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}});
-    }
-
-    bool startService(const QStringList &locale)
-    {
-        m_service = std::make_unique<QProcess>();
-        m_service->setProcessEnvironment(
-            environmentWith({{QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}}));
-        m_service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_service->start(QStringLiteral("/usr/bin/python3"),
-                         QStringList{QStringLiteral(STANDIN_PATH)} + locale);
-        m_calls = 0;
-        return m_service->waitForStarted() && reply() == "ready";
-    }
-
-    void stopService()
-    {
-        m_service->closeWriteChannel();
-        if (!m_service->waitForFinished(3000))
-            m_service->kill();
-        m_service.reset();
-    }
-
-    // The service's next answer to a line of the test's; the calls it says it answered are
-    // counted on the way.
-    QByteArray reply()
-    {
-        for (;;) {
-            while (!m_service->canReadLine())
-                if (!m_service->waitForReadyRead(5000))
-                    return {};
-            const QByteArray line = m_service->readLine().trimmed();
-            if (!line.startsWith("called "))
-                return line;
-            ++m_calls;
-        }
-    }
-
-    // Whether the program has called the service, by now or within a few seconds. Its match
-    // for the announcements went to the bus before the call, on the same connection, so it is
-    // in place.
-    bool asked()
-    {
-        while (m_service->canReadLine() || m_calls == 0) {
-            if (!m_service->canReadLine() && !m_service->waitForReadyRead(5000))
-                return false;
-            if (m_service->readLine().trimmed().startsWith("called "))
-                ++m_calls;
-        }
-        return true;
-    }
-
-    bool announce(const QString &line)
-    {
-        m_service->write(line.toUtf8() + '\n');
-        return reply() == "sent";
     }
 
     // The title keeps to the pattern through the ticks of the clock given. Once the program has
@@ -265,8 +211,6 @@ private:
     }
 
     PrivateBus m_bus;
-    std::unique_ptr<QProcess> m_service;
-    int m_calls = 0;
 };
 
 XSESSION_TEST_MAIN(TestLocale1, 96)

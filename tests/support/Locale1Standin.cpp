@@ -28,7 +28,8 @@ QByteArray Locale1Standin::reply()
 {
     for (;;) {
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(5000))
+            // A flood of announcements takes its clients a while to read.
+            if (!m_process.waitForReadyRead(10000))
                 return {};
         const QByteArray line = m_process.readLine().trimmed();
         if (!line.startsWith("called "))
@@ -46,6 +47,12 @@ bool Locale1Standin::asked()
             ++m_calls;
     }
     return true;
+}
+
+void Locale1Standin::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
 }
 
 bool Locale1Standin::command(const QString &line)

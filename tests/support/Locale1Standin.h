@@ -26,6 +26,10 @@ public:
     // A line to the service (see the script for what they do); true once it is done and every
     // client that has called the service has read what it sent.
     bool command(const QString &line);
+    // How many calls it has said it answered so far, counted as its lines are read.
+    int calls() const { return m_calls; }
+    // Ends it at once, as a service that crashes; the name it held is free again.
+    void kill();
 
 private:
     // The service's next line that is not a call it was asked; the calls are counted.

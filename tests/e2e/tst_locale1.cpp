@@ -4,6 +4,7 @@
 #include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
+#include "tests/support/UserLocaleFile.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
@@ -121,11 +122,9 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QFETCH(QByteArray, userFile);
-        const QString userLocaleConf
-            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
-        QFile::remove(userLocaleConf);
+        const UserLocaleFile userLocaleConf;
         if (!userFile.isEmpty()) {
-            QFile file(userLocaleConf);
+            QFile file(userLocaleConf.path());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(userFile);
         }
@@ -146,10 +145,8 @@ private slots:
             else
                 QVERIFY2(program.titleMatches(expected, followMs), qPrintable(program.title()));
         }
-        if (!userFile.isEmpty()) {
-            QFile::remove(userLocaleConf);
+        if (!userFile.isEmpty())
             return;
-        }
         QVERIFY(service.command(expected == german ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
                                                    : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));
         QVERIFY2(program.titleMatches(expected == german ? finnish : german, followMs),

@@ -191,15 +191,8 @@ private slots:
     void smileyInKWinsTitleBar()
     {
         QVERIFY(startProgram());
-        const QRect client = m_program->clientGeometry();
-        const int bar = m_program->frameExtents().top();
-        QVERIFY(bar > 0);
-        // The icon sits at the left of the title bar.
-        const QRect iconArea(client.left(), client.top() - bar, bar + 8, bar);
         QString counts;
-        QVERIFY2(QTest::qWaitFor([&] { return showsSmiley(grabScreen().copy(iconArea), &counts); },
-                                 5000),
-                 qPrintable(counts));
+        QVERIFY2(titleBarShowsSmiley(*m_program, &counts), qPrintable(counts));
     }
 
     void nativeWindowShowsAsAsked_data()

@@ -4,6 +4,7 @@
 // library's WAYLAND_DEBUG trace); with an X display it stays on X; and a Wayland start that
 // cannot work ends with one line.
 #include "tests/support/Program.h"
+#include "tests/support/RuntimeDir.h"
 #include "tests/support/Screen.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
@@ -78,8 +79,6 @@ public:
                                   QStringLiteral("--clear-groups")}
                 + command;
         }
-        QFile::setPermissions(
-            m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_process.setProcessEnvironment(
             environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_folder},
                              {QStringLiteral("HOME"), m_folder},
@@ -155,7 +154,7 @@ private:
         return {};
     }
 
-    QTemporaryDir m_runtime;
+    RuntimeDir m_runtime;
     QString m_folder;
     QProcess m_process;
 };
@@ -178,9 +177,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_runtime.isValid());
-        QVERIFY(QFile::setPermissions(m_runtime.path(),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner));
         QVERIFY(startCompositor(m_compositor, socketName));
     }
 
@@ -718,7 +714,7 @@ private:
     // The window's client at 96 dpi.
     static constexpr QSize designSize{204, 188};
 
-    QTemporaryDir m_runtime;
+    RuntimeDir m_runtime;
     QProcess m_compositor;
 };
 

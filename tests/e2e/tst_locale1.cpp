@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -141,7 +140,7 @@ private slots:
             expected = steps.at(i + 1);
             QVERIFY(service.command(steps.at(i)));
             if (expected == before)
-                QVERIFY2(stays(program, expected), qPrintable(steps.at(i)));
+                QVERIFY2(program.titleKeepsTo(expected), qPrintable(steps.at(i)));
             else
                 QVERIFY2(program.titleMatches(expected, followMs), qPrintable(program.title()));
         }
@@ -163,7 +162,7 @@ private slots:
         QVERIFY(program.titleMatches(twelveHour, 3000));
         QVERIFY2(service->asked(), "the program never asked the service");
         service->kill();
-        QVERIFY(stays(program, twelveHour, 2));
+        QVERIFY(program.titleKeepsTo(twelveHour, 2));
         // A new process owns the name now, as after the real service's exit when idle.
         service.emplace(m_bus.address(), QStringList{QStringLiteral("LANG=en_US.UTF-8")});
         QVERIFY2(service->isReady(), "the stand-in service did not start again");
@@ -177,34 +176,7 @@ private slots:
 private:
     QProcessEnvironment environment() const
     {
-        return environmentWith({{QStringLiteral("LC_ALL"), {}},
-                                {QStringLiteral("LC_TIME"), {}},
-                                {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
-                                {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
-                                {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}});
-    }
-
-    // The title keeps to the pattern through the ticks of the clock given. Once the program has
-    // read what was sent (the service says so), the next tick shows what it made of it; where
-    // that cannot be known, the second tick does, a second later.
-    static bool stays(const Program &program, const QString &pattern, int ticks = 1)
-    {
-        const QRegularExpression expression(pattern);
-        QString last = program.title();
-        bool kept = expression.match(last).hasMatch();
-        int seen = 0;
-        static_cast<void>(QTest::qWaitFor(
-            [&] {
-                const QString now = program.title();
-                kept = kept && expression.match(now).hasMatch();
-                if (now != last) {
-                    last = now;
-                    ++seen;
-                }
-                return !kept || seen >= ticks;
-            },
-            followMs + 1000 * ticks + 500));
-        return kept && seen >= ticks;
+        return Locale1Standin::programEnvironment(m_bus.address());
     }
 
     PrivateBus m_bus;

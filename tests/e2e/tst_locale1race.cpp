@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
@@ -69,7 +68,7 @@ private slots:
         // The late answer, then, read by the program once the service says so.
         QVERIFY(service.command(QStringLiteral("release")));
         QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
-        QVERIFY2(stays(program, finnish), qPrintable(program.title()));
+        QVERIFY2(program.titleKeepsTo(finnish, 2), qPrintable(program.title()));
 
         // What the service said last is what the program holds it to: going back to what the
         // late answer said is a change, and it is followed.
@@ -80,33 +79,7 @@ private slots:
 private:
     QProcessEnvironment environment() const
     {
-        return environmentWith({{QStringLiteral("LC_ALL"), {}},
-                                {QStringLiteral("LC_TIME"), {}},
-                                {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
-                                {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
-                                {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}});
-    }
-
-    // The title keeps to the pattern through two ticks of the clock: the program has by then
-    // shown whatever it made of what it had read.
-    static bool stays(const Program &program, const QString &pattern)
-    {
-        const QRegularExpression expression(pattern);
-        QString last = program.title();
-        bool kept = expression.match(last).hasMatch();
-        int seen = 0;
-        static_cast<void>(QTest::qWaitFor(
-            [&] {
-                const QString now = program.title();
-                kept = kept && expression.match(now).hasMatch();
-                if (now != last) {
-                    last = now;
-                    ++seen;
-                }
-                return !kept || seen >= 2;
-            },
-            followMs + 2500));
-        return kept && seen >= 2;
+        return Locale1Standin::programEnvironment(m_bus.address());
     }
 
     PrivateBus m_bus;

@@ -15,6 +15,15 @@ Locale1Standin::Locale1Standin(const QString &busAddress, const QStringList &loc
     m_ready = m_process.waitForStarted() && reply() == "ready";
 }
 
+QProcessEnvironment Locale1Standin::programEnvironment(const QString &busAddress)
+{
+    return environmentWith({{QStringLiteral("LC_ALL"), {}},
+                            {QStringLiteral("LC_TIME"), {}},
+                            {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
+                            {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
+                            {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress}});
+}
+
 Locale1Standin::~Locale1Standin()
 {
     // The end of its input ends it.

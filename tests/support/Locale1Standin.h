@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,10 @@ public:
     ~Locale1Standin();
     Locale1Standin(const Locale1Standin &) = delete;
     Locale1Standin &operator=(const Locale1Standin &) = delete;
+
+    // The program's environment where only the service on the bus at the address given tells the
+    // time locale: en_US.UTF-8 in LANG under it, neither LC_ALL nor LC_TIME, no session bus.
+    static QProcessEnvironment programEnvironment(const QString &busAddress);
 
     // Whether it owns the name and reads its lines.
     bool isReady() const { return m_ready; }

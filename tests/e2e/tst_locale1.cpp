@@ -4,6 +4,7 @@
 #include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
+#include "tests/support/TitlePatterns.h"
 #include "tests/support/UserLocaleFile.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
@@ -18,10 +19,6 @@
 using namespace testsupport;
 
 namespace {
-
-const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
-const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
-const QString german = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
 
 // Half a second until the next tick at most, and the moment it takes to read the title from
 // outside.
@@ -56,64 +53,66 @@ private slots:
         QTest::addColumn<QByteArray>("userFile");
         QTest::newRow("LC_TIME, and back to LANG alone")
             << QStringList{QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']"),
-                           finnish, QStringLiteral("set\t['LANG=en_US.UTF-8']"), twelveHour}
+                           finnishTitle, QStringLiteral("set\t['LANG=en_US.UTF-8']"),
+                           twelveHourTitle}
             << QByteArray();
-        QTest::newRow("LANG") << QStringList{QStringLiteral("set\t['LANG=de_DE.UTF-8']"), german}
+        QTest::newRow("LANG") << QStringList{QStringLiteral("set\t['LANG=de_DE.UTF-8']"),
+                                             germanTitle}
                               << QByteArray();
         QTest::newRow("another key only")
             << QStringList{QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_MESSAGES=fi_FI.UTF-8']"),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("an empty list")
-            << QStringList{QStringLiteral("set\t[]"), twelveHour} << QByteArray();
+            << QStringList{QStringLiteral("set\t[]"), twelveHourTitle} << QByteArray();
         QTest::newRow("garbage strings")
             << QStringList{QStringLiteral("set\t['garbage', '\\x01\\x02', '=====', 'LANG', "
                                           "'LANG=\\x7f', 'LC_TIME=../../etc/passwd', '']"),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("Locale as a string") << QStringList{
             raw(QStringLiteral("sa{sv}as"),
                 QStringLiteral("[%1, {'Locale': 'LANG=fi_FI.UTF-8'}, []]").arg(service)),
-            twelveHour} << QByteArray();
+            twelveHourTitle} << QByteArray();
         QTest::newRow("Locale as numbers")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("[%1, {'Locale': dbus.Array([1, 2], "
                                               "signature='i')}, []]")
                                    .arg(service)),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("Locale nested in a variant")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("[%1, {'Locale': dbus.Struct(['LANG=fi_FI.UTF-8'], "
                                               "variant_level=2)}, []]")
                                    .arg(service)),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("another interface")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("['org.example', {'Locale': dbus.Array("
                                               "['LANG=fi_FI.UTF-8'], signature='s')}, []]")),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("a wrong signature") << QStringList{
             raw(QStringLiteral("sas"), QStringLiteral("[%1, ['LANG=fi_FI.UTF-8']]").arg(service)),
-            twelveHour} << QByteArray();
+            twelveHourTitle} << QByteArray();
         QTest::newRow("no arguments")
-            << QStringList{raw(QString(), QStringLiteral("[]")), twelveHour} << QByteArray();
+            << QStringList{raw(QString(), QStringLiteral("[]")), twelveHourTitle} << QByteArray();
         QTest::newRow("an impostor that does not own the name")
             << QStringList{QStringLiteral("impostor\tsa{sv}as\t[%1, {'Locale': dbus.Array("
                                           "['LANG=fi_FI.UTF-8'], signature='s')}, []]")
                                .arg(service),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("the value left out, only invalidated")
             << QStringList{QStringLiteral("raw\tsa{sv}as\t[%1, dbus.Dictionary({}, "
                                           "signature='sv'), ['Locale']]")
                                .arg(service),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("the user's file over the announcement")
-            << QStringList{QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']"), german}
+            << QStringList{QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']"), germanTitle}
             << QByteArray("LANG=de_DE.UTF-8\n");
     }
 
@@ -131,10 +130,10 @@ private slots:
         QVERIFY2(service.isReady(), "the stand-in service did not start");
         Program program({}, environment());
         QVERIFY(program.start());
-        QVERIFY2(program.titleMatches(twelveHour, 3000), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHourTitle, 3000), qPrintable(program.title()));
         // The program reaches the bus in the background; it has once it asks the service.
         QVERIFY2(service.asked(), "the program never asked the service");
-        QString expected = twelveHour;
+        QString expected = twelveHourTitle;
         for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
             const QString before = expected;
             expected = steps.at(i + 1);
@@ -146,10 +145,12 @@ private slots:
         }
         if (!userFile.isEmpty())
             return;
-        QVERIFY(service.command(expected == german ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
-                                                   : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));
-        QVERIFY2(program.titleMatches(expected == german ? finnish : german, followMs),
-                 qPrintable(program.title()));
+        QVERIFY(service.command(expected == germanTitle
+                                    ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
+                                    : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));
+        QVERIFY2(
+            program.titleMatches(expected == germanTitle ? finnishTitle : germanTitle, followMs),
+            qPrintable(program.title()));
     }
 
     void serviceVanishesAndComesBack()
@@ -159,15 +160,15 @@ private slots:
         QVERIFY2(service->isReady(), "the stand-in service did not start");
         Program program({}, environment());
         QVERIFY(program.start());
-        QVERIFY(program.titleMatches(twelveHour, 3000));
+        QVERIFY(program.titleMatches(twelveHourTitle, 3000));
         QVERIFY2(service->asked(), "the program never asked the service");
         service->kill();
-        QVERIFY(program.titleKeepsTo(twelveHour, 2));
+        QVERIFY(program.titleKeepsTo(twelveHourTitle, 2));
         // A new process owns the name now, as after the real service's exit when idle.
         service.emplace(m_bus.address(), QStringList{QStringLiteral("LANG=en_US.UTF-8")});
         QVERIFY2(service->isReady(), "the stand-in service did not start again");
         QVERIFY(service->command(QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']")));
-        QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
         service.reset();
         QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);

@@ -5,6 +5,7 @@
 #include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
+#include "tests/support/TitlePatterns.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
@@ -15,9 +16,6 @@
 using namespace testsupport;
 
 namespace {
-
-const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
-const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
 
 // Half a second until the next tick at most, and the moment it takes to read the title from
 // outside.
@@ -45,7 +43,7 @@ private slots:
         // announcement does not say the new value, so that the program has to ask again.
         QTest::addColumn<QString>("whileAwaited");
         QTest::newRow("with the new value")
-            << QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']") << finnish;
+            << QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']") << finnishTitle;
         QTest::newRow("only invalidated")
             << QStringLiteral("invalidate\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']")
             << QString();
@@ -59,7 +57,7 @@ private slots:
         QVERIFY(service.command(QStringLiteral("hold")));
         Program program({}, environment());
         QVERIFY(program.start());
-        QVERIFY2(program.titleMatches(twelveHour, 3000), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHourTitle, 3000), qPrintable(program.title()));
         QVERIFY2(service.asked(), "the program never asked the service");
 
         QVERIFY(service.command(announcement));
@@ -67,13 +65,13 @@ private slots:
             QVERIFY2(program.titleMatches(whileAwaited, followMs), qPrintable(program.title()));
         // The late answer, then, read by the program once the service says so.
         QVERIFY(service.command(QStringLiteral("release")));
-        QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
-        QVERIFY2(program.titleKeepsTo(finnish, 2), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
+        QVERIFY2(program.titleKeepsTo(finnishTitle, 2), qPrintable(program.title()));
 
         // What the service said last is what the program holds it to: going back to what the
         // late answer said is a change, and it is followed.
         QVERIFY(service.command(QStringLiteral("set\t['LANG=en_US.UTF-8']")));
-        QVERIFY2(program.titleMatches(twelveHour, followMs), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHourTitle, followMs), qPrintable(program.title()));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
+#include "tests/support/TitlePatterns.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
@@ -29,8 +30,6 @@ using namespace testsupport;
 
 namespace {
 
-const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
-const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
 const QString anyTime = QStringLiteral("^ {15}\\S");
 
 // A storm beside the watch costs the program at most this share of one processor: a wake-up a
@@ -130,7 +129,7 @@ private slots:
 
         Program program({}, environment);
         QVERIFY2(program.start(), "no window");
-        const QString atStart = attack.contains(u"fifo") ? anyTime : twelveHour;
+        const QString atStart = attack.contains(u"fifo") ? anyTime : twelveHourTitle;
         QVERIFY2(program.titleMatches(atStart, 3000), qPrintable(program.title()));
 
         if (attack.contains(u"storm") && attack != u"folder storm") {
@@ -160,7 +159,7 @@ private slots:
                                     .arg(seconds)));
             // Still following its own file.
             QVERIFY(writeInPlace(conf, inFinnish));
-            QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
         } else if (attack == u"ln -sfn" || attack == u"mv -T") {
             QVERIFY(writeInPlace(dir.filePath(QStringLiteral("b/locale.conf")), inFinnish));
             if (attack == u"ln -sfn") {
@@ -171,14 +170,14 @@ private slots:
                 QVERIFY(QFile::link(dir.filePath(QStringLiteral("b")), link));
                 QVERIFY(run(QStringLiteral("mv"), {QStringLiteral("-T"), link, config}));
             }
-            QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
             // And the folder it names now is followed.
             QVERIFY(writeInPlace(conf, english));
-            QVERIFY2(program.titleMatches(twelveHour, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(twelveHourTitle, followMs), qPrintable(program.title()));
         } else if (attack == u"home made again") {
             QVERIFY(QDir().rename(home, home + QStringLiteral(".old")));
             QVERIFY(writeInPlace(conf, inFinnish));
-            QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
         } else if (attack == u"folder storm") {
             std::unique_ptr<QFile> held;
             for (int i = 0; i < 100; ++i) {
@@ -189,10 +188,10 @@ private slots:
                 QVERIFY(writeInPlace(conf, i % 2 ? english : inFinnish));
             }
             QVERIFY(writeInPlace(conf, inFinnish));
-            QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
             // Settled on it: the title stays so.
             QVERIFY(program.titleTicked(2));
-            QVERIFY2(program.titleMatches(finnish, 0), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, 0), qPrintable(program.title()));
         } else if (attack == u"locale1 flood") {
             QVERIFY2(service->asked(), "the program never asked the service");
             QVERIFY(service->command(QStringLiteral("mute")));

@@ -4,6 +4,7 @@
 #include "tests/support/FileOperations.h"
 #include "tests/support/Program.h"
 #include "tests/support/Screen.h"
+#include "tests/support/UserLocaleFile.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
@@ -98,6 +99,36 @@ void keys(const Program &program, const QString &sequence)
     program.xdotool(arguments);
 }
 
+// Activates the window and waits for the field to be painted and to hold still: the field's
+// picture, or a null image when it never was.
+QImage activeField(const Program &program)
+{
+    program.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
+    QImage shot;
+    if (!holdsStill(fieldOf(program), &shot, [](const QImage &image) {
+            return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
+        }))
+        return {};
+    return shot;
+}
+
+// What the keys do to the field in a program started anew in the environment given: the field
+// once they have changed it and it holds still, or a null image when something did not come.
+QImage fieldAfterKeysAtStart(const QProcessEnvironment &environment, const QString &sequence)
+{
+    Program program({}, environment);
+    if (!program.start())
+        return {};
+    const QImage start = activeField(program);
+    if (start.isNull())
+        return {};
+    keys(program, sequence);
+    QImage shot;
+    if (!holdsStill(fieldOf(program), &shot, [&](const QImage &image) { return image != start; }))
+        return {};
+    return shot;
+}
+
 } // namespace
 
 class TestCalendar : public QObject
@@ -152,14 +183,10 @@ private slots:
         QFETCH(QString, typed);
         Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         QVERIFY(program.start());
-        program.xdotool(
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
         const QRect field = fieldOf(program);
         // Painted, and each time holding still.
-        QImage start;
-        QVERIFY(holdsStill(field, &start, [&](const QImage &shot) {
-            return shot.pixelColor(shot.rect().center()) != QColor(0, 0, 128);
-        }));
+        const QImage start = activeField(program);
+        QVERIFY(!start.isNull());
         keys(program, stepped);
         QImage reached;
         QVERIFY(holdsStill(field, &reached, [&](const QImage &shot) { return shot != start; }));
@@ -186,23 +213,9 @@ private slots:
     {
         QFETCH(QString, paste);
         // What the keys around the paste give without one.
-        const auto fieldAfter = [](const QString &sequence, QImage *shot) {
-            Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
-            if (!program.start())
-                return false;
-            program.xdotool(
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
-            const QRect field = fieldOf(program);
-            QImage start;
-            if (!holdsStill(field, &start, [&](const QImage &image) {
-                    return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
-                }))
-                return false;
-            keys(program, sequence);
-            return holdsStill(field, shot, [&](const QImage &image) { return image != start; });
-        };
-        QImage expected;
-        QVERIFY(fieldAfter(QStringLiteral("ctrl+a Up"), &expected));
+        const QProcessEnvironment english = environmentWithLang(QStringLiteral("en_US.UTF-8"));
+        const QImage expected = fieldAfterKeysAtStart(english, QStringLiteral("ctrl+a Up"));
+        QVERIFY(!expected.isNull());
 
         QProcess clipboard;
         clipboard.start(
@@ -219,8 +232,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(run({QStringLiteral("xclip"), QStringLiteral("-o"),
                                        QStringLiteral("-selection"), QStringLiteral("clipboard")}),
                                   QStringLiteral("Friday, December 31, 1999"), 5000);
-        QImage pasted;
-        QVERIFY(fieldAfter(QStringLiteral("ctrl+a ") + paste + QStringLiteral(" Up"), &pasted));
+        const QImage pasted = fieldAfterKeysAtStart(
+            english, QStringLiteral("ctrl+a ") + paste + QStringLiteral(" Up"));
+        QVERIFY(!pasted.isNull());
         QCOMPARE(pasted, expected);
     }
 
@@ -228,21 +242,9 @@ private slots:
     // shrinks: the calendar closes, and the keys go to the field again, where the window now is.
     void windowMovedWithTheCalendarOpen()
     {
-        QImage expected;
-        {
-            Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
-            QVERIFY(program.start());
-            program.xdotool(
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
-            const QRect field = fieldOf(program);
-            QImage start;
-            QVERIFY(holdsStill(field, &start, [&](const QImage &image) {
-                return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
-            }));
-            keys(program, QStringLiteral("Up"));
-            QVERIFY(
-                holdsStill(field, &expected, [&](const QImage &image) { return image != start; }));
-        }
+        const QImage expected = fieldAfterKeysAtStart(
+            environmentWithLang(QStringLiteral("en_US.UTF-8")), QStringLiteral("Up"));
+        QVERIFY(!expected.isNull());
         Program program({}, environmentWithLang(QStringLiteral("en_US.UTF-8")));
         QVERIFY(program.start());
         const QRect popup = openCalendar(program);
@@ -337,10 +339,7 @@ private slots:
     void calendarSizeFollowsTheLocale()
     {
         QFETCH(bool, openedBefore);
-        const QString localeConf
-            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
-        QFile::remove(localeConf);
-        const auto removeConf = qScopeGuard([&] { QFile::remove(localeConf); });
+        const UserLocaleFile localeConf;
         QSize wanted;
         {
             Program program({}, environmentWithLang(QStringLiteral("ja_JP.UTF-8")));
@@ -363,7 +362,7 @@ private slots:
         QVERIFY(holdsStill(field, &before, [](const QImage &shot) {
             return shot.pixelColor(shot.rect().center()) != QColor(0, 0, 128);
         }));
-        QVERIFY(renameOver(localeConf, "LANG=ja_JP.UTF-8\n"));
+        QVERIFY(renameOver(localeConf.path(), "LANG=ja_JP.UTF-8\n"));
         QImage after;
         QVERIFY(holdsStill(field, &after, [&](const QImage &shot) { return shot != before; }));
         QCOMPARE(openCalendar(program).size(), wanted);
@@ -385,32 +384,17 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        const QString localeConf
-            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
-        QFile::remove(localeConf);
-        const auto removeConf = qScopeGuard([&] { QFile::remove(localeConf); });
-        QImage expected;
-        {
-            Program program({}, environmentWithLang(to));
-            QVERIFY(program.start());
-            program.xdotool(
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), program.window()});
-            const QRect field = fieldOf(program);
-            QImage start;
-            QVERIFY(holdsStill(field, &start, [&](const QImage &image) {
-                return image.pixelColor(image.rect().center()) != QColor(0, 0, 128);
-            }));
-            keys(program, QStringLiteral("Up"));
-            QVERIFY(
-                holdsStill(field, &expected, [&](const QImage &image) { return image != start; }));
-        }
+        const UserLocaleFile localeConf;
+        const QImage expected
+            = fieldAfterKeysAtStart(environmentWithLang(to), QStringLiteral("Up"));
+        QVERIFY(!expected.isNull());
         Program program({}, environmentWithLang(from));
         QVERIFY(program.start());
         const QRect popup = openCalendar(program);
         QVERIFY(!popup.isEmpty());
         const QRect field = fieldOf(program);
         const QImage before = grabScreen().copy(field);
-        QVERIFY(renameOver(localeConf, "LANG=" + to.toUtf8() + '\n'));
+        QVERIFY(renameOver(localeConf.path(), "LANG=" + to.toUtf8() + '\n'));
         QImage changed;
         QVERIFY(holdsStill(field, &changed, [&](const QImage &image) { return image != before; }));
         keys(program, QStringLiteral("Right Return"));

@@ -1,27 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The title follows systemd's locale service over a real system bus: a dbus-daemon of the test's
 // own, with a stand-in for org.freedesktop.locale1 that announces changes as the real one does.
+#include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
+#include "tests/support/TitlePatterns.h"
+#include "tests/support/UserLocaleFile.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
-#include <memory>
+#include <optional>
 
 using namespace testsupport;
 
 namespace {
-
-const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
-const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
-const QString german = QStringLiteral("^ {15}([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$");
 
 // Half a second until the next tick at most, and the moment it takes to read the title from
 // outside.
@@ -56,64 +53,66 @@ private slots:
         QTest::addColumn<QByteArray>("userFile");
         QTest::newRow("LC_TIME, and back to LANG alone")
             << QStringList{QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']"),
-                           finnish, QStringLiteral("set\t['LANG=en_US.UTF-8']"), twelveHour}
+                           finnishTitle, QStringLiteral("set\t['LANG=en_US.UTF-8']"),
+                           twelveHourTitle}
             << QByteArray();
-        QTest::newRow("LANG") << QStringList{QStringLiteral("set\t['LANG=de_DE.UTF-8']"), german}
+        QTest::newRow("LANG") << QStringList{QStringLiteral("set\t['LANG=de_DE.UTF-8']"),
+                                             germanTitle}
                               << QByteArray();
         QTest::newRow("another key only")
             << QStringList{QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_MESSAGES=fi_FI.UTF-8']"),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("an empty list")
-            << QStringList{QStringLiteral("set\t[]"), twelveHour} << QByteArray();
+            << QStringList{QStringLiteral("set\t[]"), twelveHourTitle} << QByteArray();
         QTest::newRow("garbage strings")
             << QStringList{QStringLiteral("set\t['garbage', '\\x01\\x02', '=====', 'LANG', "
                                           "'LANG=\\x7f', 'LC_TIME=../../etc/passwd', '']"),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("Locale as a string") << QStringList{
             raw(QStringLiteral("sa{sv}as"),
                 QStringLiteral("[%1, {'Locale': 'LANG=fi_FI.UTF-8'}, []]").arg(service)),
-            twelveHour} << QByteArray();
+            twelveHourTitle} << QByteArray();
         QTest::newRow("Locale as numbers")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("[%1, {'Locale': dbus.Array([1, 2], "
                                               "signature='i')}, []]")
                                    .arg(service)),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("Locale nested in a variant")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("[%1, {'Locale': dbus.Struct(['LANG=fi_FI.UTF-8'], "
                                               "variant_level=2)}, []]")
                                    .arg(service)),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("another interface")
             << QStringList{raw(QStringLiteral("sa{sv}as"),
                                QStringLiteral("['org.example', {'Locale': dbus.Array("
                                               "['LANG=fi_FI.UTF-8'], signature='s')}, []]")),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("a wrong signature") << QStringList{
             raw(QStringLiteral("sas"), QStringLiteral("[%1, ['LANG=fi_FI.UTF-8']]").arg(service)),
-            twelveHour} << QByteArray();
+            twelveHourTitle} << QByteArray();
         QTest::newRow("no arguments")
-            << QStringList{raw(QString(), QStringLiteral("[]")), twelveHour} << QByteArray();
+            << QStringList{raw(QString(), QStringLiteral("[]")), twelveHourTitle} << QByteArray();
         QTest::newRow("an impostor that does not own the name")
             << QStringList{QStringLiteral("impostor\tsa{sv}as\t[%1, {'Locale': dbus.Array("
                                           "['LANG=fi_FI.UTF-8'], signature='s')}, []]")
                                .arg(service),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("the value left out, only invalidated")
             << QStringList{QStringLiteral("raw\tsa{sv}as\t[%1, dbus.Dictionary({}, "
                                           "signature='sv'), ['Locale']]")
                                .arg(service),
-                           twelveHour}
+                           twelveHourTitle}
             << QByteArray();
         QTest::newRow("the user's file over the announcement")
-            << QStringList{QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']"), german}
+            << QStringList{QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']"), germanTitle}
             << QByteArray("LANG=de_DE.UTF-8\n");
     }
 
@@ -121,57 +120,56 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QFETCH(QByteArray, userFile);
-        const QString userLocaleConf
-            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/locale.conf");
-        QFile::remove(userLocaleConf);
+        const UserLocaleFile userLocaleConf;
         if (!userFile.isEmpty()) {
-            QFile file(userLocaleConf);
+            QFile file(userLocaleConf.path());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(userFile);
         }
-        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
+        Locale1Standin service(m_bus.address(), {QStringLiteral("LANG=en_US.UTF-8")});
+        QVERIFY2(service.isReady(), "the stand-in service did not start");
         Program program({}, environment());
         QVERIFY(program.start());
-        QVERIFY2(program.titleMatches(twelveHour, 3000), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHourTitle, 3000), qPrintable(program.title()));
         // The program reaches the bus in the background; it has once it asks the service.
-        QVERIFY2(asked(), "the program never asked the service");
-        QString expected = twelveHour;
+        QVERIFY2(service.asked(), "the program never asked the service");
+        QString expected = twelveHourTitle;
         for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
             const QString before = expected;
             expected = steps.at(i + 1);
-            QVERIFY(announce(steps.at(i)));
+            QVERIFY(service.command(steps.at(i)));
             if (expected == before)
-                QVERIFY2(stays(program, expected), qPrintable(steps.at(i)));
+                QVERIFY2(program.titleKeepsTo(expected), qPrintable(steps.at(i)));
             else
                 QVERIFY2(program.titleMatches(expected, followMs), qPrintable(program.title()));
         }
-        if (!userFile.isEmpty()) {
-            QFile::remove(userLocaleConf);
-            stopService();
+        if (!userFile.isEmpty())
             return;
-        }
-        QVERIFY(announce(expected == german ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
-                                            : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));
-        QVERIFY2(program.titleMatches(expected == german ? finnish : german, followMs),
-                 qPrintable(program.title()));
-        stopService();
+        QVERIFY(service.command(expected == germanTitle
+                                    ? QStringLiteral("set\t['LANG=fi_FI.UTF-8']")
+                                    : QStringLiteral("set\t['LANG=de_DE.UTF-8']")));
+        QVERIFY2(
+            program.titleMatches(expected == germanTitle ? finnishTitle : germanTitle, followMs),
+            qPrintable(program.title()));
     }
 
     void serviceVanishesAndComesBack()
     {
-        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
+        std::optional<Locale1Standin> service;
+        service.emplace(m_bus.address(), QStringList{QStringLiteral("LANG=en_US.UTF-8")});
+        QVERIFY2(service->isReady(), "the stand-in service did not start");
         Program program({}, environment());
         QVERIFY(program.start());
-        QVERIFY(program.titleMatches(twelveHour, 3000));
-        QVERIFY2(asked(), "the program never asked the service");
-        m_service->kill();
-        m_service->waitForFinished();
-        QVERIFY(stays(program, twelveHour, 2));
+        QVERIFY(program.titleMatches(twelveHourTitle, 3000));
+        QVERIFY2(service->asked(), "the program never asked the service");
+        service->kill();
+        QVERIFY(program.titleKeepsTo(twelveHourTitle, 2));
         // A new process owns the name now, as after the real service's exit when idle.
-        QVERIFY(startService({QStringLiteral("LANG=en_US.UTF-8")}));
-        QVERIFY(announce(QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']")));
-        QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
-        stopService();
+        service.emplace(m_bus.address(), QStringList{QStringLiteral("LANG=en_US.UTF-8")});
+        QVERIFY2(service->isReady(), "the stand-in service did not start again");
+        QVERIFY(service->command(QStringLiteral("set\t['LC_TIME=fi_FI.UTF-8']")));
+        QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
+        service.reset();
         QVERIFY2(program.sendSignal(SIGTERM), "the program had ended");
         QCOMPARE(program.waitForExit(3000), 0);
     }
@@ -179,94 +177,10 @@ private slots:
 private:
     QProcessEnvironment environment() const
     {
-        return environmentWith({{QStringLiteral("LC_ALL"), {}},
-                                {QStringLiteral("LC_TIME"), {}},
-                                {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
-                                {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
-                                {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}});
-    }
-
-    bool startService(const QStringList &locale)
-    {
-        m_service = std::make_unique<QProcess>();
-        m_service->setProcessEnvironment(
-            environmentWith({{QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}}));
-        m_service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_service->start(QStringLiteral("/usr/bin/python3"),
-                         QStringList{QStringLiteral(STANDIN_PATH)} + locale);
-        m_calls = 0;
-        return m_service->waitForStarted() && reply() == "ready";
-    }
-
-    void stopService()
-    {
-        m_service->closeWriteChannel();
-        if (!m_service->waitForFinished(3000))
-            m_service->kill();
-        m_service.reset();
-    }
-
-    // The service's next answer to a line of the test's; the calls it says it answered are
-    // counted on the way.
-    QByteArray reply()
-    {
-        for (;;) {
-            while (!m_service->canReadLine())
-                if (!m_service->waitForReadyRead(5000))
-                    return {};
-            const QByteArray line = m_service->readLine().trimmed();
-            if (!line.startsWith("called "))
-                return line;
-            ++m_calls;
-        }
-    }
-
-    // Whether the program has called the service, by now or within a few seconds. Its match
-    // for the announcements went to the bus before the call, on the same connection, so it is
-    // in place.
-    bool asked()
-    {
-        while (m_service->canReadLine() || m_calls == 0) {
-            if (!m_service->canReadLine() && !m_service->waitForReadyRead(5000))
-                return false;
-            if (m_service->readLine().trimmed().startsWith("called "))
-                ++m_calls;
-        }
-        return true;
-    }
-
-    bool announce(const QString &line)
-    {
-        m_service->write(line.toUtf8() + '\n');
-        return reply() == "sent";
-    }
-
-    // The title keeps to the pattern through the ticks of the clock given. Once the program has
-    // read what was sent (the service says so), the next tick shows what it made of it; where
-    // that cannot be known, the second tick does, a second later.
-    static bool stays(const Program &program, const QString &pattern, int ticks = 1)
-    {
-        const QRegularExpression expression(pattern);
-        QString last = program.title();
-        bool kept = expression.match(last).hasMatch();
-        int seen = 0;
-        static_cast<void>(QTest::qWaitFor(
-            [&] {
-                const QString now = program.title();
-                kept = kept && expression.match(now).hasMatch();
-                if (now != last) {
-                    last = now;
-                    ++seen;
-                }
-                return !kept || seen >= ticks;
-            },
-            followMs + 1000 * ticks + 500));
-        return kept && seen >= ticks;
+        return Locale1Standin::programEnvironment(m_bus.address());
     }
 
     PrivateBus m_bus;
-    std::unique_ptr<QProcess> m_service;
-    int m_calls = 0;
 };
 
 XSESSION_TEST_MAIN(TestLocale1, 96)

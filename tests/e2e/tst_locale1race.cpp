@@ -5,20 +5,17 @@
 #include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
+#include "tests/support/TitlePatterns.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
 
 namespace {
-
-const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
-const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
 
 // Half a second until the next tick at most, and the moment it takes to read the title from
 // outside.
@@ -46,7 +43,7 @@ private slots:
         // announcement does not say the new value, so that the program has to ask again.
         QTest::addColumn<QString>("whileAwaited");
         QTest::newRow("with the new value")
-            << QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']") << finnish;
+            << QStringLiteral("set\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']") << finnishTitle;
         QTest::newRow("only invalidated")
             << QStringLiteral("invalidate\t['LANG=en_US.UTF-8', 'LC_TIME=fi_FI.UTF-8']")
             << QString();
@@ -60,7 +57,7 @@ private slots:
         QVERIFY(service.command(QStringLiteral("hold")));
         Program program({}, environment());
         QVERIFY(program.start());
-        QVERIFY2(program.titleMatches(twelveHour, 3000), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHourTitle, 3000), qPrintable(program.title()));
         QVERIFY2(service.asked(), "the program never asked the service");
 
         QVERIFY(service.command(announcement));
@@ -68,45 +65,19 @@ private slots:
             QVERIFY2(program.titleMatches(whileAwaited, followMs), qPrintable(program.title()));
         // The late answer, then, read by the program once the service says so.
         QVERIFY(service.command(QStringLiteral("release")));
-        QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
-        QVERIFY2(stays(program, finnish), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
+        QVERIFY2(program.titleKeepsTo(finnishTitle, 2), qPrintable(program.title()));
 
         // What the service said last is what the program holds it to: going back to what the
         // late answer said is a change, and it is followed.
         QVERIFY(service.command(QStringLiteral("set\t['LANG=en_US.UTF-8']")));
-        QVERIFY2(program.titleMatches(twelveHour, followMs), qPrintable(program.title()));
+        QVERIFY2(program.titleMatches(twelveHourTitle, followMs), qPrintable(program.title()));
     }
 
 private:
     QProcessEnvironment environment() const
     {
-        return environmentWith({{QStringLiteral("LC_ALL"), {}},
-                                {QStringLiteral("LC_TIME"), {}},
-                                {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
-                                {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
-                                {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()}});
-    }
-
-    // The title keeps to the pattern through two ticks of the clock: the program has by then
-    // shown whatever it made of what it had read.
-    static bool stays(const Program &program, const QString &pattern)
-    {
-        const QRegularExpression expression(pattern);
-        QString last = program.title();
-        bool kept = expression.match(last).hasMatch();
-        int seen = 0;
-        static_cast<void>(QTest::qWaitFor(
-            [&] {
-                const QString now = program.title();
-                kept = kept && expression.match(now).hasMatch();
-                if (now != last) {
-                    last = now;
-                    ++seen;
-                }
-                return !kept || seen >= 2;
-            },
-            followMs + 2500));
-        return kept && seen >= 2;
+        return Locale1Standin::programEnvironment(m_bus.address());
     }
 
     PrivateBus m_bus;

@@ -4,8 +4,10 @@
 // would block its reader. The window comes and ticks, the cost stays small, the last change is
 // the one shown, and SIGTERM ends the program as always.
 #include "tests/support/FileOperations.h"
+#include "tests/support/Locale1Standin.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/Program.h"
+#include "tests/support/TitlePatterns.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
@@ -20,6 +22,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +30,6 @@ using namespace testsupport;
 
 namespace {
 
-const QString twelveHour = QStringLiteral("^ {15}(1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [AP]M$");
-const QString finnish = QStringLiteral("^ {15}(1\\d|2[0-3]|\\d)\\.[0-5]\\d\\.[0-5]\\d$");
 const QString anyTime = QStringLiteral("^ {15}\\S");
 
 // A storm beside the watch costs the program at most this share of one processor: a wake-up a
@@ -109,11 +110,11 @@ private slots:
         } else {
             QVERIFY(QDir().mkpath(home));
         }
-        std::unique_ptr<QProcess> service;
+        std::optional<Locale1Standin> service;
         if (attack == u"locale1 flood") {
             environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
-            service = startService(environment);
-            QVERIFY2(service, "the locale service stand-in did not start");
+            service.emplace(m_bus.address(), QStringList{QStringLiteral("LANG=en_US.UTF-8")});
+            QVERIFY2(service->isReady(), "the locale service stand-in did not start");
         }
         const QString fifo = dir.filePath(QStringLiteral("zone"));
         if (attack.contains(u"fifo")) {
@@ -128,7 +129,7 @@ private slots:
 
         Program program({}, environment);
         QVERIFY2(program.start(), "no window");
-        const QString atStart = attack.contains(u"fifo") ? anyTime : twelveHour;
+        const QString atStart = attack.contains(u"fifo") ? anyTime : twelveHourTitle;
         QVERIFY2(program.titleMatches(atStart, 3000), qPrintable(program.title()));
 
         if (attack.contains(u"storm") && attack != u"folder storm") {
@@ -158,7 +159,7 @@ private slots:
                                     .arg(seconds)));
             // Still following its own file.
             QVERIFY(writeInPlace(conf, inFinnish));
-            QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
         } else if (attack == u"ln -sfn" || attack == u"mv -T") {
             QVERIFY(writeInPlace(dir.filePath(QStringLiteral("b/locale.conf")), inFinnish));
             if (attack == u"ln -sfn") {
@@ -169,14 +170,14 @@ private slots:
                 QVERIFY(QFile::link(dir.filePath(QStringLiteral("b")), link));
                 QVERIFY(run(QStringLiteral("mv"), {QStringLiteral("-T"), link, config}));
             }
-            QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
             // And the folder it names now is followed.
             QVERIFY(writeInPlace(conf, english));
-            QVERIFY2(program.titleMatches(twelveHour, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(twelveHourTitle, followMs), qPrintable(program.title()));
         } else if (attack == u"home made again") {
             QVERIFY(QDir().rename(home, home + QStringLiteral(".old")));
             QVERIFY(writeInPlace(conf, inFinnish));
-            QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
         } else if (attack == u"folder storm") {
             std::unique_ptr<QFile> held;
             for (int i = 0; i < 100; ++i) {
@@ -187,20 +188,19 @@ private slots:
                 QVERIFY(writeInPlace(conf, i % 2 ? english : inFinnish));
             }
             QVERIFY(writeInPlace(conf, inFinnish));
-            QVERIFY2(program.titleMatches(finnish, followMs), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, followMs), qPrintable(program.title()));
             // Settled on it: the title stays so.
             QVERIFY(program.titleTicked(2));
-            QVERIFY2(program.titleMatches(finnish, 0), qPrintable(program.title()));
+            QVERIFY2(program.titleMatches(finnishTitle, 0), qPrintable(program.title()));
         } else if (attack == u"locale1 flood") {
-            QVERIFY2(waitForGet(*service), "the program never asked the service");
-            QVERIFY(tell(*service, QStringLiteral("mute")));
-            m_gets = 0;
-            QVERIFY(tell(*service, QStringLiteral("flood\t2000")));
+            QVERIFY2(service->asked(), "the program never asked the service");
+            QVERIFY(service->command(QStringLiteral("mute")));
+            const int before = service->calls();
+            QVERIFY(service->command(QStringLiteral("flood\t2000")));
             // The program has read every announcement; what it asked meanwhile came before.
-            QVERIFY2(m_gets <= 1, qPrintable(QStringLiteral("%1 questions pending").arg(m_gets)));
-            service->closeWriteChannel();
-            if (!service->waitForFinished(3000))
-                service->kill();
+            const int pending = service->calls() - before;
+            QVERIFY2(pending <= 1, qPrintable(QStringLiteral("%1 questions pending").arg(pending)));
+            service.reset();
         } else {
             // The time in UTC, as the C library shows it for a zone file it cannot read.
             const QTime utc = QDateTime::currentDateTimeUtc().time();
@@ -216,52 +216,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QProcess> startService(const QProcessEnvironment &environment)
-    {
-        auto service = std::make_unique<QProcess>();
-        service->setProcessEnvironment(environment);
-        service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service->start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral(STANDIN_PATH), QStringLiteral("LANG=en_US.UTF-8")});
-        m_gets = 0;
-        if (!service->waitForStarted() || reply(*service) != "ready")
-            return nullptr;
-        return service;
-    }
-
-    // The stand-in's next line other than a call it answers, which is counted.
-    QByteArray reply(QProcess &service)
-    {
-        for (;;) {
-            while (!service.canReadLine())
-                if (!service.waitForReadyRead(10000))
-                    return {};
-            const QByteArray line = service.readLine().trimmed();
-            if (line != "called Get")
-                return line;
-            ++m_gets;
-        }
-    }
-
-    bool waitForGet(QProcess &service)
-    {
-        while (m_gets == 0) {
-            if (!service.canReadLine() && !service.waitForReadyRead(5000))
-                return false;
-            if (service.readLine().trimmed() == "called Get")
-                ++m_gets;
-        }
-        return true;
-    }
-
-    bool tell(QProcess &service, const QString &line)
-    {
-        service.write(line.toUtf8() + '\n');
-        return reply(service) == "sent";
-    }
-
     PrivateBus m_bus;
-    int m_gets = 0;
 };
 
 XSESSION_TEST_MAIN(TestWatchAttacks, 96)

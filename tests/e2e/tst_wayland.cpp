@@ -4,6 +4,7 @@
 // library's WAYLAND_DEBUG trace); with an X display it stays on X; and a Wayland start that
 // cannot work ends with one line.
 #include "tests/support/Program.h"
+#include "tests/support/RuntimeDir.h"
 #include "tests/support/Screen.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
@@ -78,8 +79,6 @@ public:
                                   QStringLiteral("--clear-groups")}
                 + command;
         }
-        QFile::setPermissions(
-            m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_process.setProcessEnvironment(
             environmentWith({{QStringLiteral("XDG_RUNTIME_DIR"), m_folder},
                              {QStringLiteral("HOME"), m_folder},
@@ -155,10 +154,30 @@ private:
         return {};
     }
 
-    QTemporaryDir m_runtime;
+    RuntimeDir m_runtime;
     QString m_folder;
     QProcess m_process;
 };
+
+// Starts the program in the environment given, with the arguments given; false when it did not
+// start.
+bool startProgram(QProcess &program, const QProcessEnvironment &environment,
+                  const QStringList &arguments = {})
+{
+    program.setProcessEnvironment(environment);
+    program.start(Program::path(), arguments);
+    return program.waitForStarted();
+}
+
+// SIGTERM, by the process id taken at the start, ends the program as always: at once, and with
+// status 0.
+void endsOnSigterm(QProcess &program, qint64 pid)
+{
+    QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
+    QVERIFY(program.waitForFinished(5000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
 
 QRect rectOf(const QJsonValue &value)
 {
@@ -178,9 +197,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_runtime.isValid());
-        QVERIFY(QFile::setPermissions(m_runtime.path(),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner));
         QVERIFY(startCompositor(m_compositor, socketName));
     }
 
@@ -206,9 +222,7 @@ private slots:
             environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(Program::path(), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(startProgram(program, environment));
         const qint64 pid = program.processId();
 
         // What the program asks of the compositor: its desktop entry's name as the app_id, the
@@ -243,10 +257,7 @@ private slots:
             QVERIFY2(title.trimmed().isEmpty(), qPrintable(title));
         }
 
-        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
-        QVERIFY(program.waitForFinished(5000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        endsOnSigterm(program, pid);
     }
 
     void toplevelHasTheWindowsSizeAtEveryScale_data()
@@ -276,9 +287,7 @@ private slots:
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(Program::path(), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(startProgram(program, environment));
         const qint64 pid = program.processId();
 
         static const QRegularExpression sizes(
@@ -302,9 +311,7 @@ private slots:
         }
         QVERIFY2(told >= 2, trace.right(2000).constData());
 
-        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
-        QVERIFY(program.waitForFinished(5000));
-        QCOMPARE(program.exitCode(), 0);
+        endsOnSigterm(program, pid);
     }
 
     void titleBarTicksWithClientSideDecorations()
@@ -314,9 +321,7 @@ private slots:
         QProcessEnvironment environment = waylandEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(Program::path(), {QStringLiteral("-maximized")});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(startProgram(program, environment, {QStringLiteral("-maximized")}));
         const qint64 pid = program.processId();
 
         // The bar is the strip above the navy client, between the icon and the buttons.
@@ -338,9 +343,7 @@ private slots:
                  "the title bar does not tick");
         QVERIFY(showsText(later));
 
-        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
-        QVERIFY(program.waitForFinished(5000));
-        QCOMPARE(program.exitCode(), 0);
+        endsOnSigterm(program, pid);
     }
 
     void showsAsTheLauncherAsked_data()
@@ -361,9 +364,7 @@ private slots:
         environment.remove(QStringLiteral("DISPLAY"));
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(Program::path(), arguments);
-        QVERIFY(program.waitForStarted());
+        QVERIFY(startProgram(program, environment, arguments));
         const qint64 pid = program.processId();
 
         // The navy client, and the bar above it between the icon and the buttons.
@@ -392,9 +393,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return client(nullptr).isEmpty(); }, 5000));
         }
 
-        QVERIFY(Program::signalWhileRunning(program, pid, SIGTERM));
-        QVERIFY(program.waitForFinished(5000));
-        QCOMPARE(program.exitCode(), 0);
+        endsOnSigterm(program, pid);
     }
 
     void compositorLostIsOneLine_data()
@@ -415,9 +414,7 @@ private slots:
         environment.remove(QStringLiteral("DISPLAY"));
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(Program::path(), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(startProgram(program, environment));
         // Running, with its window shown.
         const auto shown = [&] {
             return !boundsOf(screenshot(socket), navyColor).isEmpty();
@@ -447,9 +444,7 @@ private slots:
                  }),
                  qPrintable(sway.tree()));
         QCOMPARE(rectOf(window.value(QStringLiteral("window_rect"))).size(), designSize);
-        QVERIFY(Program::signalWhileRunning(program, program.processId(), SIGTERM));
-        QVERIFY(program.waitForFinished(5000));
-        QCOMPARE(program.exitCode(), 0);
+        endsOnSigterm(program, program.processId());
     }
 
     void calendarNeverCoversTheField_data()
@@ -511,9 +506,7 @@ private slots:
             qPrintable(QStringLiteral("calendar at %1,%2").arg(calendar.x()).arg(calendar.y())));
         keyboard.kill();
         keyboard.waitForFinished(5000);
-        QVERIFY(Program::signalWhileRunning(program, program.processId(), SIGTERM));
-        QVERIFY(program.waitForFinished(5000));
-        QCOMPARE(program.exitCode(), 0);
+        endsOnSigterm(program, program.processId());
     }
 
     void staysOnXWhereAnXDisplayAnswers_data()
@@ -596,9 +589,7 @@ private slots:
         if (!platform.isEmpty())
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(Program::path(), arguments);
-        QVERIFY(program.waitForStarted());
+        QVERIFY(startProgram(program, environment, arguments));
         QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 10000);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
@@ -628,9 +619,7 @@ private slots:
         else
             environment.insert(QStringLiteral("DISPLAY"), display);
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(Program::path(), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(startProgram(program, environment));
         QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 10000);
         QCOMPARE(program.exitCode(), 1);
         const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError())
@@ -674,9 +663,7 @@ private:
         environment.remove(QStringLiteral("DISPLAY"));
         if (traced)
             environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
-        program.setProcessEnvironment(environment);
-        program.start(Program::path(), {});
-        return program.waitForStarted();
+        return startProgram(program, environment);
     }
 
     // A compositor of the test's own, headless and drawn in memory, so that its screenshooter,
@@ -718,7 +705,7 @@ private:
     // The window's client at 96 dpi.
     static constexpr QSize designSize{204, 188};
 
-    QTemporaryDir m_runtime;
+    RuntimeDir m_runtime;
     QProcess m_compositor;
 };
 

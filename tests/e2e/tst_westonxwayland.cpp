@@ -4,7 +4,9 @@
 // windows itself and says less about it than X window managers do: weston 10's maximise button
 // sets no _NET_WM_STATE, yet it maximises the window, and it restores it. weston 14 says more
 // (the state, and frame extents that take its shadow in).
+#include "tests/support/BareXServer.h"
 #include "tests/support/Program.h"
+#include "tests/support/RuntimeDir.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
 
@@ -12,13 +14,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/wait.h>
 
 using namespace testsupport;
 
@@ -27,7 +27,7 @@ namespace {
 // The test's own X server, which shows weston's output at its top left and takes the test's
 // input. It is larger than the output, so that the pointer can come into the output from outside,
 // as weston takes the pointer only from its entry on.
-QString hostDisplay;
+const BareXServer *host = nullptr;
 const QSize hostSize(1400, 1100);
 const QSize outputSize(1280, 1024);
 const QPoint designPlace(425, 250);
@@ -44,14 +44,6 @@ QString number(int value)
     return QString::number(value);
 }
 
-// The pointer of the test's own X server, which weston takes as its input.
-void input(const QStringList &arguments)
-{
-    run(QStringList{QStringLiteral("env"), QStringLiteral("DISPLAY=") + hostDisplay,
-                    QStringLiteral("xdotool")}
-        + arguments);
-}
-
 } // namespace
 
 class TestWestonXWayland : public QObject
@@ -62,9 +54,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_runtime.isValid());
-        QVERIFY(QFile::setPermissions(m_runtime.path(),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner));
         const QString log = m_runtime.filePath(QStringLiteral("weston.log"));
         // weston 14 fades a new window in and passes it no pointer input until it is fully
         // shown: a person waits for that, a test would guess. With no animations the window is
@@ -75,7 +64,7 @@ private slots:
         ini.write("[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n");
         ini.close();
         m_compositor.setProcessEnvironment(
-            environmentWith({{QStringLiteral("DISPLAY"), hostDisplay},
+            environmentWith({{QStringLiteral("DISPLAY"), host->display()},
                              {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
                              {QStringLiteral("WAYLAND_DISPLAY"), {}}}));
         m_compositor.setProcessChannelMode(QProcess::MergedChannels);
@@ -185,18 +174,18 @@ private slots:
             // Held on the title bar and dragged, in a person's steps.
             const QPoint from(started.center().x(), started.top() - 14);
             const QPoint by(-260, 310);
-            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
-                   number(from.y())});
+            host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
+                           number(from.y())});
             QTest::qWait(hoverMs);
-            input({QStringLiteral("mousedown"), QStringLiteral("1")});
+            host->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
             const int steps = 8;
             for (int step = 1; step <= steps; ++step) {
                 const QPoint to = from + by * step / steps;
-                input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(to.x()),
-                       number(to.y())});
+                host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                               number(to.x()), number(to.y())});
             }
             QTest::qWait(hoverMs);
-            input({QStringLiteral("mouseup"), QStringLiteral("1")});
+            host->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
             QVERIFY2(QTest::qWaitFor([&] {
                          return program.clientGeometry().topLeft() == started.topLeft() + by;
                      }),
@@ -223,8 +212,8 @@ private slots:
         // The tooltip, within two seconds of the pointer resting on the picture, beside it.
         const QPoint onPicture = client.topLeft() + QPoint(100, 100);
         for (const QPoint &at : {onPicture - QPoint(10, 10), onPicture})
-            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(at.x()),
-                   number(at.y())});
+            host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(at.x()),
+                           number(at.y())});
         QString hint;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
@@ -241,10 +230,10 @@ private slots:
         // The calendar, opened by the field's arrow, just below the field and never over it.
         const QRect field(client.left() + 3, client.top() + 6, 198, 21);
         const QPoint arrow(field.right() - 6, field.center().y());
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(arrow.x()),
-               number(arrow.y())});
+        host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(arrow.x()),
+                       number(arrow.y())});
         QTest::qWait(hoverMs);
-        input({QStringLiteral("click"), QStringLiteral("1")});
+        host->xdotool({QStringLiteral("click"), QStringLiteral("1")});
         QRect calendar;
         QVERIFY2(QTest::qWaitFor([&] {
                      calendar = popupOf(program);
@@ -258,7 +247,7 @@ private slots:
                                 .arg(calendar.y())
                                 .arg(field.x())
                                 .arg(field.y())));
-        input({QStringLiteral("key"), QStringLiteral("Escape")});
+        host->xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     }
 
 private:
@@ -282,10 +271,10 @@ private:
         }
         // The pointer comes into weston's output from outside it.
         const QRect client = program.clientGeometry();
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(hostSize.width() - 10),
-               number(hostSize.height() - 10)});
-        input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(client.center().x()),
-               number(client.bottom() + 40)});
+        host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                       number(hostSize.width() - 10), number(hostSize.height() - 10)});
+        host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                       number(client.center().x()), number(client.bottom() + 40)});
         return true;
     }
 
@@ -326,11 +315,11 @@ private:
         // Over the title bar, then over the button, with a person's pause at each: input, not a
         // wait for a result.
         for (const QPoint &at : {QPoint(client.center().x(), button.y()), button}) {
-            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(at.x()),
-                   number(at.y())});
+            host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(at.x()),
+                           number(at.y())});
             QTest::qWait(hoverMs);
         }
-        input({QStringLiteral("click"), QStringLiteral("1")});
+        host->xdotool({QStringLiteral("click"), QStringLiteral("1")});
         return QTest::qWaitFor(done, 5000);
     }
 
@@ -344,31 +333,19 @@ private:
             .arg(client.y());
     }
 
-    QTemporaryDir m_runtime;
+    RuntimeDir m_runtime;
     QProcess m_compositor;
 };
 
 int main(int argc, char **argv)
 {
-    const pid_t server = testsupport::XSession::startServer(
-        {QStringLiteral("-screen"), QStringLiteral("0"),
-         QStringLiteral("%1x%2x24").arg(hostSize.width()).arg(hostSize.height())},
-        &hostDisplay);
-    if (server < 0)
+    const BareXServer server(hostSize);
+    if (!server.isRunning())
         qFatal("Xvfb did not start");
-    qputenv("DISPLAY", hostDisplay.toLatin1());
-    qunsetenv("WAYLAND_DISPLAY");
-    qunsetenv("QT_QPA_PLATFORM");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        TestWestonXWayland test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
-    return status;
+    host = &server;
+    QApplication app(argc, argv);
+    TestWestonXWayland test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_westonxwayland.moc"

@@ -123,14 +123,8 @@ private slots:
         // With the desktop entry installed, as for a user who installed the program: the title
         // bar still shows the window's icon, not the entry's application icon.
         QVERIFY(startProgram());
-        const QRect client = m_program->clientGeometry();
-        const int bar = m_program->frameExtents().top();
-        QVERIFY(bar > 0);
-        const QRect iconArea(client.left(), client.top() - bar, bar + 8, bar);
         QString counts;
-        QVERIFY2(QTest::qWaitFor([&] { return showsSmiley(grabScreen().copy(iconArea), &counts); },
-                                 5000),
-                 qPrintable(counts));
+        QVERIFY2(titleBarShowsSmiley(*m_program, &counts), qPrintable(counts));
     }
 
     void edgeDragsKeepSizeAndPlace_data()

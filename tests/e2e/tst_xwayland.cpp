@@ -4,8 +4,10 @@
 // it does in that session. Edge drags of KWin's own frame, slow and quick, leave the size, and
 // with the desktop entry installed KWin's title bar shows the smiley. Natively on KWin's Wayland
 // display, the window has one size, and starts minimised or maximised when asked.
+#include "tests/support/BareXServer.h"
 #include "tests/support/DesktopEntry.h"
 #include "tests/support/Program.h"
+#include "tests/support/RuntimeDir.h"
 #include "tests/support/Screen.h"
 #include "xsession/Processes.h"
 #include "xsession/XSession.h"
@@ -21,14 +23,13 @@
 
 #include <csignal>
 #include <memory>
-#include <sys/wait.h>
 
 using namespace testsupport;
 
 namespace {
 
 // The test's own X server, which shows KWin's output and takes the test's input.
-QString hostDisplay;
+const BareXServer *host = nullptr;
 
 const QPoint designPlace(425, 250);
 const QSize designSize(204, 188);
@@ -53,9 +54,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_runtime.isValid() && m_home.isValid());
-        QVERIFY(QFile::setPermissions(m_runtime.path(),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner));
         const QString dataHome = m_home.filePath(QStringLiteral(".local/share"));
         QVERIFY(installDesktopEntry(dataHome));
         const QString configHome = m_home.filePath(QStringLiteral(".config"));
@@ -70,7 +68,7 @@ private slots:
         // KWin starts the command given once its XWayland runs, with DISPLAY naming it.
         const QString displayFile = m_runtime.filePath(QStringLiteral("xwayland-display"));
         m_compositor.setProcessEnvironment(
-            environmentWith({{QStringLiteral("DISPLAY"), hostDisplay},
+            environmentWith({{QStringLiteral("DISPLAY"), host->display()},
                              {QStringLiteral("HOME"), m_home.path()},
                              {QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path()},
                              {QStringLiteral("XDG_DATA_HOME"), dataHome},
@@ -79,7 +77,7 @@ private slots:
                              {QStringLiteral("QT_QPA_PLATFORM"), {}}}));
         m_compositor.setProcessChannelMode(QProcess::MergedChannels);
         m_compositor.start(kwin,
-                           {QStringLiteral("--x11-display"), hostDisplay,
+                           {QStringLiteral("--x11-display"), host->display(),
                             QStringLiteral("--xwayland"), QStringLiteral("--no-lockscreen"),
                             QStringLiteral("--socket"), QStringLiteral("project1-kwin"),
                             QStringLiteral("--width"), number(screenSize.width()),
@@ -152,17 +150,17 @@ private slots:
         bool resizing = false;
         for (int attempt = 1; attempt <= dragAttempts && !resizing; ++attempt) {
             if (attempt > 1)
-                input({QStringLiteral("mouseup"), QStringLiteral("1")});
-            input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
-                   number(from.y())});
+                host->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+            host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
+                           number(from.y())});
             // A person's pause before pressing and while holding: input, not a wait for a result.
             QTest::qWait(hoverMs);
-            input({QStringLiteral("mousedown"), QStringLiteral("1")});
+            host->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
             const int steps = 6;
             for (int step = 1; step <= steps; ++step) {
                 const QPoint to = from + by * step / steps;
-                input({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(to.x()),
-                       number(to.y())});
+                host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                               number(to.x()), number(to.y())});
             }
             resizing = holdMs == 0
                 || QTest::qWaitFor([&] { return m_program->clientGeometry().size() != designSize; },
@@ -171,7 +169,7 @@ private slots:
         QVERIFY2(resizing, "the drag resized nothing");
         if (holdMs > 0)
             QTest::qWait(holdMs);
-        input({QStringLiteral("mouseup"), QStringLiteral("1")});
+        host->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         // Back at its size and place, and staying so once the program has had its chance.
         const auto inPlace = [&] {
             return m_program->clientGeometry().size() == designSize
@@ -191,15 +189,8 @@ private slots:
     void smileyInKWinsTitleBar()
     {
         QVERIFY(startProgram());
-        const QRect client = m_program->clientGeometry();
-        const int bar = m_program->frameExtents().top();
-        QVERIFY(bar > 0);
-        // The icon sits at the left of the title bar.
-        const QRect iconArea(client.left(), client.top() - bar, bar + 8, bar);
         QString counts;
-        QVERIFY2(QTest::qWaitFor([&] { return showsSmiley(grabScreen().copy(iconArea), &counts); },
-                                 5000),
-                 qPrintable(counts));
+        QVERIFY2(titleBarShowsSmiley(*m_program, &counts), qPrintable(counts));
     }
 
     void nativeWindowShowsAsAsked_data()
@@ -282,15 +273,7 @@ private:
                });
     }
 
-    // The pointer of the test's own X server, which KWin takes as its input.
-    static void input(const QStringList &arguments)
-    {
-        run(QStringList{QStringLiteral("env"), QStringLiteral("DISPLAY=") + hostDisplay,
-                        QStringLiteral("xdotool")}
-            + arguments);
-    }
-
-    QTemporaryDir m_runtime;
+    RuntimeDir m_runtime;
     QTemporaryDir m_home;
     QProcess m_compositor;
     std::unique_ptr<Program> m_program;
@@ -298,26 +281,13 @@ private:
 
 int main(int argc, char **argv)
 {
-    // A bare X server: KWin's output is its only window, at its top left.
-    const pid_t server = testsupport::XSession::startServer(
-        {QStringLiteral("-screen"), QStringLiteral("0"),
-         QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height())},
-        &hostDisplay);
-    if (server < 0)
+    const BareXServer server(screenSize);
+    if (!server.isRunning())
         qFatal("Xvfb did not start");
-    qputenv("DISPLAY", hostDisplay.toLatin1());
-    qunsetenv("WAYLAND_DISPLAY");
-    qunsetenv("QT_QPA_PLATFORM");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        TestXWayland test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
-    return status;
+    host = &server;
+    QApplication app(argc, argv);
+    TestXWayland test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_xwayland.moc"

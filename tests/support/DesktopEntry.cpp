@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "DesktopEntry.h"
 
+#include "Program.h"
+#include "Screen.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace testsupport {
 
@@ -50,6 +54,18 @@ bool showsSmiley(const QImage &area, QString *counts)
                   .arg(red)
                   .arg(blue);
     return yellow > 40 && black > 10 && red > 0 && blue == 0;
+}
+
+bool titleBarShowsSmiley(const Program &program, QString *counts)
+{
+    const QRect client = program.clientGeometry();
+    const int bar = program.frameExtents().top();
+    if (bar <= 0) {
+        *counts = QStringLiteral("no title bar");
+        return false;
+    }
+    const QRect iconArea(client.left(), client.top() - bar, bar + 8, bar);
+    return QTest::qWaitFor([&] { return showsSmiley(grabScreen().copy(iconArea), counts); }, 5000);
 }
 
 } // namespace testsupport

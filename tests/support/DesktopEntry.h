@@ -23,4 +23,10 @@ bool installApplicationsMenu(const QString &configFolder);
 // was counted goes to counts.
 bool showsSmiley(const QImage &area, QString *counts);
 
+class Program;
+
+// Whether the program's title bar shows the smiley at its left, where the icon sits, within a few
+// seconds; what was counted last goes to counts. False where the window has no title bar.
+bool titleBarShowsSmiley(const Program &program, QString *counts);
+
 } // namespace testsupport

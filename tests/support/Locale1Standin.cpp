@@ -15,6 +15,15 @@ Locale1Standin::Locale1Standin(const QString &busAddress, const QStringList &loc
     m_ready = m_process.waitForStarted() && reply() == "ready";
 }
 
+QProcessEnvironment Locale1Standin::programEnvironment(const QString &busAddress)
+{
+    return environmentWith({{QStringLiteral("LC_ALL"), {}},
+                            {QStringLiteral("LC_TIME"), {}},
+                            {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
+                            {QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
+                            {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress}});
+}
+
 Locale1Standin::~Locale1Standin()
 {
     // The end of its input ends it.
@@ -28,7 +37,8 @@ QByteArray Locale1Standin::reply()
 {
     for (;;) {
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(5000))
+            // A flood of announcements takes its clients a while to read.
+            if (!m_process.waitForReadyRead(10000))
                 return {};
         const QByteArray line = m_process.readLine().trimmed();
         if (!line.startsWith("called "))
@@ -46,6 +56,12 @@ bool Locale1Standin::asked()
             ++m_calls;
     }
     return true;
+}
+
+void Locale1Standin::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
 }
 
 bool Locale1Standin::command(const QString &line)

@@ -122,6 +122,26 @@ bool Program::titleTicked(int changes, int notBeforeMs) const
         notBeforeMs + 1000 * changes + 1500);
 }
 
+bool Program::titleKeepsTo(const QString &pattern, int changes) const
+{
+    const QRegularExpression expression(pattern);
+    QString last = title();
+    bool kept = expression.match(last).hasMatch();
+    int seen = 0;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            const QString now = title();
+            kept = kept && expression.match(now).hasMatch();
+            if (now != last) {
+                last = now;
+                ++seen;
+            }
+            return !kept || seen >= changes;
+        },
+        1200 + 1000 * changes));
+    return kept && seen >= changes;
+}
+
 void Program::setMaximized(bool on) const
 {
     const QString change = on ? QStringLiteral("add") : QStringLiteral("remove");

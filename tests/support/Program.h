@@ -71,6 +71,10 @@ public:
     // the program's own event loop at work: whatever it had due before, it has done. Two changes
     // take a second or more.
     bool titleTicked(int changes, int notBeforeMs = 0) const;
+    // Whether the title keeps to the pattern through that many of its changes: half a second at
+    // most to the clock's next tick, and the moment it takes to read the title, then a second a
+    // tick. Once the program has read a change, the next tick shows what it made of it.
+    bool titleKeepsTo(const QString &pattern, int changes = 1) const;
 
     // Maximised or restored as a task bar asks, through the window manager.
     void setMaximized(bool on) const;

@@ -9,6 +9,7 @@
 #include "platform/FontConfigLoader.h"
 #include "platform/Icons.h"
 #include "platform/ReaderSessionBus.h"
+#include "platform/Translation.h"
 #include "regional/RegionalSettings.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
@@ -56,7 +57,8 @@ int main(int argc, char *argv[])
     startup::openClosedStandardStreams();
     platform::fatal::install(argv[0]);
     if (startup::startedWithRaisedPrivileges())
-        platform::fatal::end("does not run setuid or setgid");
+        platform::fatal::end(
+            qPrintable(platform::translated("Startup", "does not run setuid or setgid")));
     startup::terminationsignals::install();
     const startup::CommandLine commandLine = startup::CommandLine::take(argc, argv);
     if (commandLine.information != startup::CommandLine::Information::None)
@@ -84,7 +86,8 @@ int main(int argc, char *argv[])
     platform::offerAccessibilityBus();
     // The toolkit may come up without any (a frame buffer that is not there).
     if (!QGuiApplication::primaryScreen())
-        platform::fatal::end("no screen to show the window on");
+        platform::fatal::end(
+            qPrintable(platform::translated("Startup", "no screen to show the window on")));
     fontConfig.start();
     application.setWindowIcon(platform::iconFromPixels({design::form1::applicationIcon}));
     // Docks and task bars match the window to its desktop entry by this name.

@@ -45,7 +45,7 @@ void showCurrentException()
     } catch (const std::bad_alloc &) {
         // The toolkit is not made to go on after an allocation failed inside it, and a box
         // needs memory of its own: the program ends the one way.
-        fatal::end("out of memory");
+        fatal::endOutOfMemory();
     } catch (const std::exception &e) {
         showErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {

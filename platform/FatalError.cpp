@@ -2,6 +2,7 @@
 #include "FatalError.h"
 
 #include "ApplicationTitle.h"
+#include "Translation.h"
 
 #include <QString>
 
@@ -19,6 +20,10 @@ namespace {
 // Made beforehand, so that ending needs nothing but write() and _exit().
 char prefix[256] = "";
 size_t prefixLength = 0;
+// The causes that come with no words of their own, in the language of the user's messages from
+// install on.
+char outOfMemory[256] = "out of memory";
+char unexpectedError[256] = "an unexpected error";
 std::atomic<bool> ending = false;
 
 void append(char *line, size_t &length, size_t capacity, const char *text)
@@ -29,9 +34,16 @@ void append(char *line, size_t &length, size_t capacity, const char *text)
     length += taken;
 }
 
+void keep(char (&buffer)[256], const QString &text)
+{
+    const QByteArray local = text.toLocal8Bit().left(sizeof buffer - 1);
+    std::memcpy(buffer, local.constData(), size_t(local.size()));
+    buffer[local.size()] = '\0';
+}
+
 void onAllocationFailure()
 {
-    end("out of memory");
+    endOutOfMemory();
 }
 
 // An exception that nothing catches reaches this without unwinding: nothing it left half done is
@@ -40,15 +52,15 @@ void onTerminate()
 {
     const std::exception_ptr exception = std::current_exception();
     if (!exception)
-        end("an unexpected error");
+        end(unexpectedError);
     try {
         std::rethrow_exception(exception);
     } catch (const std::bad_alloc &) {
-        end("out of memory");
+        endOutOfMemory();
     } catch (const std::exception &e) {
         end(e.what());
     } catch (...) {
-        end("an unexpected error");
+        end(unexpectedError);
     }
 }
 
@@ -62,6 +74,8 @@ void install(const char *programPath)
               .left(sizeof prefix - 1);
     std::memcpy(prefix, title.constData(), size_t(title.size()));
     prefixLength = size_t(title.size());
+    keep(outOfMemory, translated("FatalError", "out of memory"));
+    keep(unexpectedError, translated("FatalError", "an unexpected error"));
     std::set_new_handler(onAllocationFailure);
     std::set_terminate(onTerminate);
 }
@@ -76,7 +90,7 @@ void end(const char *cause)
     char line[1024];
     size_t length = 0;
     append(line, length, sizeof line - 1, prefixLength > 0 ? prefix : "");
-    append(line, length, sizeof line - 1, cause && *cause ? cause : "an unexpected error");
+    append(line, length, sizeof line - 1, cause && *cause ? cause : unexpectedError);
     // One line, whatever the cause's text holds.
     for (size_t i = 0; i < length; ++i)
         if (line[i] == '\n' || line[i] == '\r')
@@ -84,6 +98,11 @@ void end(const char *cause)
     line[length++] = '\n';
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, length);
     ::_exit(EXIT_FAILURE);
+}
+
+void endOutOfMemory()
+{
+    end(outOfMemory);
 }
 
 } // namespace platform::fatal

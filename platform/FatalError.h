@@ -14,4 +14,7 @@ void install(const char *programPath);
 // one's line is the one written. Async-signal-safe once installed.
 [[noreturn]] void end(const char *cause);
 
+// The same, for memory that cannot be had: the cause in the user's language, made beforehand.
+[[noreturn]] void endOutOfMemory();
+
 } // namespace platform::fatal

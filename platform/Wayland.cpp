@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Wayland.h"
 
+#include "Translation.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -81,8 +83,9 @@ QString lostConnectionLine(const QString &title)
     QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (display.isEmpty())
         display = QStringLiteral("wayland-0");
-    return QStringLiteral("%1: lost the connection to the Wayland display \"%2\"")
-        .arg(title, display);
+    return QStringLiteral("%1: %2").arg(
+        title,
+        translated("Platform", "lost the connection to the Wayland display \"%1\"").arg(display));
 }
 
 } // namespace platform::wayland

@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 
 #include "platform/ApplicationTitle.h"
+#include "platform/Translation.h"
 
 #include <algorithm>
 #include <atomic>
@@ -284,10 +285,11 @@ void FileWatch::startPolling()
 {
     static std::atomic<bool> told = false;
     if (!told.exchange(true)) {
-        std::fprintf(stderr,
-                     "%s: no inotify watch to be had; the locale files are checked every %g "
-                     "seconds instead\n",
-                     qPrintable(platform::applicationTitle()), m_timing.pollMs / 1000.0);
+        std::fprintf(stderr, "%s: %s\n", qPrintable(platform::applicationTitle()),
+                     qPrintable(platform::translated("Regional",
+                                                     "no inotify watch to be had; the locale files "
+                                                     "are checked every %1 seconds instead")
+                                    .arg(m_timing.pollMs / 1000.0)));
         std::fflush(stderr);
     }
     delete m_notifier;

@@ -3,8 +3,8 @@
 
 #include "platform/ApplicationTitle.h"
 #include "platform/FatalError.h"
-#include "platform/Wayland.h"
 #include "platform/Translation.h"
+#include "platform/Wayland.h"
 #include "platform/x11/LostDisplay.h"
 
 #include <QCoreApplication>
@@ -107,12 +107,16 @@ void printRepeats()
     std::lock_guard lock(heldMutex);
     for (const Kind &kind : std::as_const(kinds)) {
         if (kind.repeats > 0)
-            std::fprintf(stderr, "%s (and %lld more like it)\n", qPrintable(kind.formatted),
-                         static_cast<long long>(kind.repeats));
+            std::fprintf(
+                stderr, "%s %s\n", qPrintable(kind.formatted),
+                qPrintable(
+                    platform::translated("Startup", "(and %1 more like it)").arg(kind.repeats)));
     }
     if (uncountedKinds > 0)
-        std::fprintf(stderr, "(and %lld more messages of other kinds)\n",
-                     static_cast<long long>(uncountedKinds));
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(platform::translated("Startup", "(and %1 more messages of other kinds)")
+                           .arg(uncountedKinds)));
     kinds.clear();
     uncountedKinds = 0;
 }
@@ -138,8 +142,9 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
         if (reason.endsWith(u')'))
             reason.chop(1);
         platform::fatal::end(qPrintable(
-            reason.isEmpty() ? QStringLiteral("cannot start a thread")
-                             : QStringLiteral("cannot start a thread (%1)").arg(reason)));
+            reason.isEmpty()
+                ? platform::translated("Startup", "cannot start a thread")
+                : platform::translated("Startup", "cannot start a thread (%1)").arg(reason)));
     }
     if (type != QtDebugMsg && type != QtInfoMsg)
         platform::lostdisplay::endIfGone(type == QtFatalMsg || endsTheProcess(message));

@@ -2,6 +2,7 @@
 #include "LostDisplay.h"
 
 #include "Connection.h"
+#include "platform/Translation.h"
 
 #include <X11/Xlib.h>
 #include <csignal>
@@ -80,8 +81,11 @@ int onBrokenConnection(Display *)
 void watch(const QByteArray &display, const QString &title)
 {
     const QByteArray text
-        = QStringLiteral("%1: lost the connection to the display \"%2\"\n")
-              .arg(title, QString::fromLocal8Bit(display.isEmpty() ? qgetenv("DISPLAY") : display))
+        = QStringLiteral("%1: %2\n")
+              .arg(title,
+                   translated("Platform", "lost the connection to the display \"%1\"")
+                       .arg(QString::fromLocal8Bit(display.isEmpty() ? qgetenv("DISPLAY")
+                                                                     : display)))
               .toLocal8Bit()
               .left(sizeof line);
     std::memcpy(line, text.constData(), size_t(text.size()));

@@ -2,6 +2,7 @@
 #include "Visuals.h"
 
 #include "Connection.h"
+#include "platform/Translation.h"
 
 #include <QByteArray>
 
@@ -56,8 +57,9 @@ QString choosePaintableVisual(const QByteArray &display, int &argc, char **&argv
     if (defaultPaintable)
         return {};
     if (best == XCB_NONE)
-        return QStringLiteral("the display \"%1\" has %2-bit colour; this program needs a "
-                              "TrueColor visual of 15 bits or more")
+        return translated("Platform",
+                          "the display \"%1\" has %2-bit colour; this program needs a "
+                          "TrueColor visual of 15 bits or more")
             .arg(QString::fromLocal8Bit(display.isEmpty() ? qgetenv("DISPLAY") : display))
             .arg(rootDepth);
 

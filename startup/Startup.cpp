@@ -8,6 +8,7 @@
 #include "WindowSystem.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/BusProbe.h"
+#include "platform/Translation.h"
 #include "platform/x11/LostDisplay.h"
 #include "platform/x11/SessionManagerLoss.h"
 #include "platform/x11/Visuals.h"
@@ -49,12 +50,22 @@ QString prepareToolkit(const CommandLine &commandLine, int &argc, char **&argv)
         setEnvironment(platform::setAsideSilentSessionBus());
         return {};
     }
+    const QString displayName
+        = QString::fromLocal8Bit(system.xDisplay.isEmpty() ? qgetenv("DISPLAY") : system.xDisplay);
     // No application object yet, so the title comes from the name the program was started by.
-    platform::lostdisplay::watch(system.xDisplay,
-                                 platform::applicationTitle(QString::fromLocal8Bit(argv[0])));
-    if (const QString problem = platform::x11::choosePaintableVisual(system.xDisplay, argc, argv);
-        !problem.isEmpty())
-        return problem;
+    platform::lostdisplay::watch(
+        system.xDisplay,
+        QStringLiteral("%1: %2").arg(
+            platform::applicationTitle(QString::fromLocal8Bit(argv[0])),
+            platform::translated("Platform", "lost the connection to the display \"%1\"")
+                .arg(displayName)));
+    if (const std::optional<int> depth
+        = platform::x11::choosePaintableVisual(system.xDisplay, argc, argv))
+        return platform::translated("Platform",
+                                    "the display \"%1\" has %2-bit colour; this program needs a "
+                                    "TrueColor visual of 15 bits or more")
+            .arg(displayName)
+            .arg(*depth);
     platform::x11::surviveLostSessionManager();
     setEnvironment(platform::setAsideSilentSessionBus());
     setEnvironment(platform::setAsideMissingSessionBus(system.xDisplay));

@@ -2,7 +2,6 @@
 #include "LostDisplay.h"
 
 #include "Connection.h"
-#include "platform/Translation.h"
 
 #include <X11/Xlib.h>
 #include <csignal>
@@ -78,16 +77,9 @@ int onBrokenConnection(Display *)
 
 } // namespace
 
-void watch(const QByteArray &display, const QString &title)
+void watch(const QByteArray &display, const QString &lostLine)
 {
-    const QByteArray text
-        = QStringLiteral("%1: %2\n")
-              .arg(title,
-                   translated("Platform", "lost the connection to the display \"%1\"")
-                       .arg(QString::fromLocal8Bit(display.isEmpty() ? qgetenv("DISPLAY")
-                                                                     : display)))
-              .toLocal8Bit()
-              .left(sizeof line);
+    const QByteArray text = (lostLine + u'\n').toLocal8Bit().left(sizeof line);
     std::memcpy(line, text.constData(), size_t(text.size()));
     lineLength = size_t(text.size());
     XSetIOErrorHandler(onBrokenConnection);

@@ -2,7 +2,6 @@
 #include "Visuals.h"
 
 #include "Connection.h"
-#include "platform/Translation.h"
 
 #include <QByteArray>
 
@@ -25,7 +24,7 @@ int preference(uint8_t depth)
 
 } // namespace
 
-QString choosePaintableVisual(const QByteArray &display, int &argc, char **&argv)
+std::optional<int> choosePaintableVisual(const QByteArray &display, int &argc, char **&argv)
 {
     int screenNumber = 0;
     xcb_connection_t *c = startupConnection(display, &screenNumber);
@@ -57,11 +56,7 @@ QString choosePaintableVisual(const QByteArray &display, int &argc, char **&argv
     if (defaultPaintable)
         return {};
     if (best == XCB_NONE)
-        return translated("Platform",
-                          "the display \"%1\" has %2-bit colour; this program needs a "
-                          "TrueColor visual of 15 bits or more")
-            .arg(QString::fromLocal8Bit(display.isEmpty() ? qgetenv("DISPLAY") : display))
-            .arg(rootDepth);
+        return rootDepth;
 
     // The toolkit keeps the arguments it was given for the life of the program.
     static std::vector<char *> arguments;

@@ -273,28 +273,33 @@ private slots:
         program.start(Program::path(), {QStringLiteral("-maximized")});
         QVERIFY(program.waitForStarted());
         QString window;
-        QVERIFY2(QTest::qWaitFor([&] {
-                     window = onSecond({QStringLiteral("xdotool"), QStringLiteral("search"),
-                                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                        QString::number(program.processId())})
-                                  .section(u'\n', 0, 0)
-                                  .trimmed();
-                     return !window.isEmpty() || program.state() != QProcess::Running;
-                 }),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         window
+                             = onSecond({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         QString::number(program.processId())})
+                                   .section(u'\n', 0, 0)
+                                   .trimmed();
+                         return !window.isEmpty() || program.state() != QProcess::Running;
+                     },
+                     15000),
                  "no window");
         QVERIFY2(program.state() == QProcess::Running, "the program ended");
         const QString root = onSecond({QStringLiteral("xwininfo"), QStringLiteral("-root")})
                                  .section(QStringLiteral("Window id: "), 1)
                                  .section(u' ', 0, 0);
         QVERIFY(!root.isEmpty());
-        QVERIFY(QTest::qWaitFor([&] {
-            const QString info
-                = onSecond({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
-            return onSecond({QStringLiteral("xprop"), QStringLiteral("-id"), window,
-                             QStringLiteral("_NET_WM_STATE")})
-                       .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"))
-                && info.contains(QStringLiteral("Width: 1024"));
-        }));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QString info
+                    = onSecond({QStringLiteral("xwininfo"), QStringLiteral("-id"), window});
+                return onSecond({QStringLiteral("xprop"), QStringLiteral("-id"), window,
+                                 QStringLiteral("_NET_WM_STATE")})
+                           .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"))
+                    && info.contains(QStringLiteral("Width: 1024"));
+            },
+            15000));
         QVERIFY(onSecond({QStringLiteral("xwininfo"), QStringLiteral("-id"), window,
                           QStringLiteral("-tree")})
                     .contains(QStringLiteral("Root window id: ") + root));

@@ -27,7 +27,8 @@ constexpr int sessionBusAnswerMs = 120;
 // has answered by the question's deadline. Without a question asked before, it asks one then.
 // Returns the variables to set for it, which start-up's one writer of the environment sets.
 void askSessionBus(int timeoutMs = sessionBusAnswerMs);
-QList<std::pair<QByteArray, QByteArray>> setAsideSilentSessionBus(int timeoutMs = sessionBusAnswerMs);
+QList<std::pair<QByteArray, QByteArray>> setAsideSilentSessionBus(int timeoutMs
+                                                                  = sessionBusAnswerMs);
 
 // Without a session bus to be found, libdbus would start one for the accessibility bridge
 // (dbus-launch), which stays running after the program and leaves a file in the home folder. It is

@@ -7,9 +7,10 @@ namespace platform::lostdisplay {
 
 // Remembers how to reach the server of the X display the program runs on (empty: the one DISPLAY
 // names). From then on a memory fault while that server is gone ends the program
-// with the line given (made beforehand, as a fault handler can make nothing) and status 1: the toolkit reads answers that never came when the server dies
-// while it starts. A fault with the server still there, and a fault signal sent by kill(), take
-// their course as they would without the handler.
+// with the line given (made beforehand, as a fault handler can make nothing) and status 1: the
+// toolkit reads answers that never came when the server dies while it starts. A fault with the
+// server still there, and a fault signal sent by kill(), take their course as they would without
+// the handler.
 void watch(const QByteArray &display, const QString &line);
 
 // When the display's server has gone away: one line on standard error and exit status 1, at once.

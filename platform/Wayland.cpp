@@ -77,15 +77,13 @@ void showMinimizedOnceShown(QWidget &window)
     window.show();
 }
 
-QString lostConnectionLine(const QString &title)
+QString lostConnectionCause()
 {
     // The display as the session names it, as the toolkit's client library finds it.
     QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (display.isEmpty())
         display = QStringLiteral("wayland-0");
-    return QStringLiteral("%1: %2").arg(
-        title,
-        translated("Platform", "lost the connection to the Wayland display \"%1\"").arg(display));
+    return translated("Platform", "lost the connection to the Wayland display \"%1\"").arg(display);
 }
 
 } // namespace platform::wayland

@@ -26,7 +26,7 @@ void fixSize(QWidget &window, const QSize &size);
 // a request made before the first configure is one that compositors drop.
 void showMinimizedOnceShown(QWidget &window);
 
-// The one line said when the connection to the compositor breaks.
-QString lostConnectionLine(const QString &title);
+// Why the program ends when the connection to the compositor breaks, for its one line.
+QString lostConnectionCause();
 
 } // namespace platform::wayland

@@ -161,12 +161,7 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
             holdingMessages = false;
         } else if (message.startsWith(QLatin1String("The Wayland connection"))) {
             // The compositor lost once the window is up: the program's own line, as on X11.
-            std::fprintf(
-                stderr, "%s\n",
-                qPrintable(platform::wayland::lostConnectionLine(
-                    platform::applicationTitle(QString::fromLocal8Bit(program_invocation_name)))));
-            std::fflush(stderr);
-            std::_Exit(EXIT_FAILURE);
+            platform::fatal::end(qPrintable(platform::wayland::lostConnectionCause()));
         } else if (holdingMessages) {
             if (heldMessages.size() < 100)
                 heldMessages.append({message, qFormatLogMessage(type, context, message),

@@ -159,8 +159,7 @@ void Form::changeEvent(QEvent *event)
     // Where the toolkit draws the title bar itself (Wayland's client-side decorations), it paints
     // a new title only with the window's next frame: a pixel of that is asked for, or the bar
     // would go on showing the first title.
-    if (event->type() == QEvent::WindowTitleChange && isVisible()
-        && QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (event->type() == QEvent::WindowTitleChange && isVisible() && wayland::isNative())
         update(0, 0, 1, 1);
 }
 

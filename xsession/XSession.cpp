@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -121,25 +122,35 @@ QStringList windowManagerCommand(const QString &name, const QString &home)
 // Whether a window manager holds the screen: some client has selected the root window's
 // substructure redirection, which only one can hold, so that a window mapped from now on is
 // framed. Read from the root window's attributes, so that the check itself takes nothing.
-bool windowManagerHoldsTheScreen(const QString &display)
+// Whether a window manager holds the display's screen (the one its name picks, ":1.1" the second)
+// and has set the root window's property.
+bool holdsTheScreenWith(const QString &display, const char *property)
 {
-    xcb_connection_t *c = xcb_connect(display.toLatin1().constData(), nullptr);
+    int screenNumber = 0;
+    xcb_connection_t *c = xcb_connect(display.toLatin1().constData(), &screenNumber);
     bool held = false;
     if (!xcb_connection_has_error(c)) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (int i = 0; i < screenNumber && screen.rem; ++i)
+            xcb_screen_next(&screen);
+        const xcb_window_t root = screen.data->root;
         xcb_get_window_attributes_reply_t *attributes
             = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
-        held = attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, uint16_t(std::strlen(property)), property), nullptr);
+        xcb_get_property_reply_t *value = atom && atom->atom != XCB_ATOM_NONE
+            ? xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+                nullptr)
+            : nullptr;
+        held = attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT)
+            && value && value->type != XCB_ATOM_NONE;
+        std::free(value);
+        std::free(atom);
         std::free(attributes);
     }
     xcb_disconnect(c);
     return held;
-}
-
-bool rootHas(const QString &property)
-{
-    return run({QStringLiteral("xprop"), QStringLiteral("-root"), property})
-        .contains(QStringLiteral("window id"));
 }
 
 // fluxbox's first start finds no program to set its style's wallpaper with and says so in a box in
@@ -237,17 +248,20 @@ XSession::XSession(const Options &options)
     if (command.isEmpty())
         qFatal("XSession: no such window manager: %s", qPrintable(options.windowManager));
     m_windowManager = spawn(command);
-    // A window mapped before the window manager holds the screen may never be framed; and openbox
-    // names itself on the root window first and lists its clients once it manages windows.
-    const QString ready = options.windowManager == u"openbox"
-        ? QStringLiteral("_NET_CLIENT_LIST")
-        : QStringLiteral("_NET_SUPPORTING_WM_CHECK");
-    if (!QTest::qWaitFor(
-            [this, &ready] { return windowManagerHoldsTheScreen(m_display) && rootHas(ready); },
-            20000))
+    if (!waitForWindowManager(m_display, options.windowManager))
         qFatal("XSession: %s did not start", qPrintable(options.windowManager));
     if (options.windowManager == u"fluxbox")
         dismissWallpaperComplaint();
+}
+
+bool XSession::waitForWindowManager(const QString &display, const QString &windowManager,
+                                    int timeoutMs)
+{
+    // A window mapped before the window manager holds the screen may never be framed; and openbox
+    // names itself on the root window first and lists its clients once it manages windows.
+    const char *ready
+        = windowManager == u"openbox" ? "_NET_CLIENT_LIST" : "_NET_SUPPORTING_WM_CHECK";
+    return QTest::qWaitFor([&] { return holdsTheScreenWith(display, ready); }, timeoutMs);
 }
 
 XSession::~XSession()

@@ -37,6 +37,11 @@ public:
     // The Xft.dpi resource that programs started from now on read as the display density.
     static void setDpi(int dpi);
 
+    // Whether the window manager (named as in Options) has taken the display's screen within the
+    // time: only a window mapped after that is sure to be framed.
+    static bool waitForWindowManager(const QString &display, const QString &windowManager,
+                                     int timeoutMs = 20000);
+
     // A bare X server of its own, with these further arguments: its process, with the display's
     // name in display, or -1. It ends when this process does. A display number given first
     // (":2040") is taken even where a server killed before left its lock file; it still fails

@@ -261,11 +261,7 @@ private slots:
             windowManager.kill();
             windowManager.waitForFinished();
         });
-        QVERIFY(QTest::qWaitFor([&] {
-            return onSecond({QStringLiteral("xprop"), QStringLiteral("-root"),
-                             QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QStringLiteral("window id"));
-        }));
+        QVERIFY(XSession::waitForWindowManager(second, QStringLiteral("openbox")));
 
         QProcess program;
         program.setProcessEnvironment(environmentWith({{QStringLiteral("DISPLAY"), second}}));

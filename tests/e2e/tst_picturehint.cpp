@@ -99,7 +99,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!hint().isEmpty(), 3000);
         m_program.xdotool(input);
         QTRY_VERIFY_WITH_TIMEOUT(hint().isEmpty(), 1000);
-        moveTo(m_client.topLeft() + QPoint(2, 100)); // off the picture, for the next row
+        // Off the picture, for the next row; seen by the program before the pointer comes back,
+        // as the toolkit would merge the two moves into one within the picture.
+        moveTo(m_client.topLeft() + QPoint(2, 100));
+        QVERIFY(m_program.titleTicked(1));
     }
 
     void noHintOverTheDateFieldOrTheBackground_data()

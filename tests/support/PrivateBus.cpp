@@ -2,7 +2,6 @@
 #include "PrivateBus.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
@@ -15,6 +14,36 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+namespace {
+
+// The socket's address; false where the path is too long for one.
+bool unixAddress(const QString &socket, sockaddr_un *address)
+{
+    const QByteArray path = QFile::encodeName(socket);
+    *address = {};
+    address->sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+bool connects(const QString &socket)
+{
+    sockaddr_un address;
+    if (!unixAddress(socket, &address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected
+        = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
 
 PrivateBus::PrivateBus(bool repliesDenied)
 {
@@ -61,11 +90,11 @@ PrivateBus::PrivateBus(bool repliesDenied)
     if (child < 0)
         return;
     m_daemon = child;
-    // It listens once its socket is there.
+    // Its socket is there once bound, and takes connections once it listens.
     bool ended = false;
     const bool listening = QTest::qWaitFor(
         [&] {
-            if (QFileInfo::exists(socket))
+            if (connects(socket))
                 return true;
             ended = ::waitpid(child, nullptr, WNOHANG) == child;
             return ended;
@@ -94,17 +123,15 @@ void PrivateBus::pause()
 
 SilentSocket::SilentSocket()
 {
-    const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("silent")));
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof address.sun_path)
+    const QString path = m_dir.filePath(QStringLiteral("silent"));
+    sockaddr_un address;
+    if (!unixAddress(path, &address))
         return;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
         || ::listen(m_fd, 64) != 0)
         return;
-    m_address = QStringLiteral("unix:path=") + QFile::decodeName(path);
+    m_address = QStringLiteral("unix:path=") + path;
 }
 
 SilentSocket::~SilentSocket()

@@ -76,7 +76,25 @@ bool Program::start()
             return false;
         },
         10000);
-    return waited && framed;
+    if (waited && framed)
+        return true;
+    // Why, for the log of a run that failed where it mostly passes.
+    if (m_process.state() != QProcess::Running) {
+        // Peeked, not read: a test that expects the program to end reads what it said.
+        const QProcess::ProcessChannel channel = m_process.readChannel();
+        m_process.setReadChannel(QProcess::StandardError);
+        const QByteArray said = m_process.peek(2000);
+        m_process.setReadChannel(channel);
+        qWarning("the program ended before its window was framed, status %d: %s",
+                 m_process.exitCode(), said.constData());
+    }
+    else if (m_window.isEmpty())
+        qWarning("no window of the program's after 10 s");
+    else
+        qWarning("window %s not framed after 10 s: %s", qPrintable(m_window),
+                 qPrintable(run({QStringLiteral("xwininfo"), QStringLiteral("-id"), m_window})
+                                .simplified()));
+    return false;
 }
 
 QString Program::property(const QString &name) const

@@ -87,13 +87,13 @@ bool Program::start()
         m_process.setReadChannel(channel);
         qWarning("the program ended before its window was framed, status %d: %s",
                  m_process.exitCode(), said.constData());
-    }
-    else if (m_window.isEmpty())
+    } else if (m_window.isEmpty())
         qWarning("no window of the program's after 10 s");
     else
-        qWarning("window %s not framed after 10 s: %s", qPrintable(m_window),
-                 qPrintable(run({QStringLiteral("xwininfo"), QStringLiteral("-id"), m_window})
-                                .simplified()));
+        qWarning(
+            "window %s not framed after 10 s: %s", qPrintable(m_window),
+            qPrintable(
+                run({QStringLiteral("xwininfo"), QStringLiteral("-id"), m_window}).simplified()));
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "startup/Environment.h"
 #include "startup/InformationOptions.h"
 #include "startup/RaisedPrivileges.h"
+#include "startup/ResourceLimits.h"
 #include "startup/StandardStreams.h"
 #include "startup/Startup.h"
 #include "startup/TerminationSignals.h"
@@ -51,6 +52,7 @@ bool toolkitChangesTheEnvironment()
 
 int main(int argc, char *argv[])
 {
+    startup::keepOneHeap();
     // Standard streams closed by the launcher are opened on /dev/null before anything else
     // takes their numbers; from then on, what the program cannot go on from ends it with one line
     // and status 1, and a signal ends it with status 0.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <initializer_list>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -105,6 +106,11 @@ QString addressSpaceShortage()
 }
 
 } // namespace
+
+void keepOneHeap()
+{
+    ::mallopt(M_ARENA_MAX, 1);
+}
 
 QString resourceShortage()
 {

@@ -24,9 +24,12 @@ BUILD = os.path.join(TOP, "build-bench")
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 # The wall clock stands still just after a whole second, where the program's ticks fall: every tick
 # finds the second it found before.
-FROZEN = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-06-01 12:00:00.003", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+# Files keep their real times (NO_FAKE_STAT): with faked ones every font folder looks changed, and
+# fontconfig, run as root, would write the system's font caches anew, stale for every other program.
+FROZEN = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-06-01 12:00:00.003", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+          "NO_FAKE_STAT": "1"}
 # A day in a minute: the wall clock and the timers run 1440 times as fast.
-DAY_IN_A_MINUTE = {"LD_PRELOAD": FAKETIME, "FAKETIME": "@2026-06-01 00:00:00 x1440"}
+DAY_IN_A_MINUTE = {"LD_PRELOAD": FAKETIME, "FAKETIME": "@2026-06-01 00:00:00 x1440", "NO_FAKE_STAT": "1"}
 TICKS_A_SECOND = 2  # the 500 ms timer of the program, the floor and the limit
 # The toolkit's own event loop instead of glib's, as the program chooses it for itself.
 OWN_EVENT_LOOP = {"QT_NO_GLIB": "1"}

@@ -215,6 +215,8 @@ private slots:
             environment({{QStringLiteral("LANG"), QStringLiteral("C")},
                          {QStringLiteral("TZ"), QStringLiteral("UTC")},
                          {QStringLiteral("LD_PRELOAD"), fakeTime},
+                         // Files keep their real times, as in the other runs on a faked clock.
+                         {QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1")},
                          {QStringLiteral("FAKETIME_TIMESTAMP_FILE"), timestamp},
                          {QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1")},
                          {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")},
@@ -247,6 +249,10 @@ private slots:
         QProcessEnvironment settings = environment(
             {{QStringLiteral("LANG"), QStringLiteral("C")},
              {QStringLiteral("LD_PRELOAD"), fakeTime},
+             // Files keep their real times: with faked ones every font folder looks changed,
+             // and fontconfig, run as root, would write the system's font caches anew, stale for
+             // every other program.
+             {QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1")},
              {QStringLiteral("FAKETIME"), QStringLiteral("2026-06-01 12:00:00")},
              {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")},
              {QStringLiteral("ASAN_OPTIONS"),

@@ -80,6 +80,10 @@ private:
              {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), {}},
              {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address()},
              {QStringLiteral("LD_PRELOAD"), fakeTime},
+             // Files keep their real times: with faked ones every font folder looks changed,
+             // and fontconfig, run as root, would write the system's font caches anew, stale for
+             // every other program.
+             {QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1")},
              // A time without '@' stands still; the monotonic clock, the timers', stands too.
              {QStringLiteral("FAKETIME"), QStringLiteral("2000-07-02 12:42:07")},
              {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), {}},

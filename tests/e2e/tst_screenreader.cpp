@@ -354,6 +354,9 @@ private slots:
         const QString framePath = member(frame(), "path");
         for (const QString &key : std::as_const(before))
             m_program->xdotool({QStringLiteral("key"), key});
+        // Keys sent are only queued for the program; once its clock has ticked it has handled
+        // them, and what they told is in.
+        QVERIFY(m_program->titleTicked(1));
         static_cast<void>(eventsSoFar(*m_program));
         for (int i = 0; i < keys.size(); ++i) {
             m_program->xdotool({QStringLiteral("key"), keys.at(i)});
@@ -377,6 +380,7 @@ private slots:
             m_program->xdotool({QStringLiteral("key"), key});
         QTRY_COMPARE_WITH_TIMEOUT(member(dateField(), "text"),
                                   QStringLiteral("Sunday, July 2, 2000"), 2000);
+        QVERIFY(m_program->titleTicked(1));
     }
 
     void noChatterOnTheFocusedDateField()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "BusProbe.h"
 
+#include "HelperThreadSignals.h"
 #include "ReaderSessionBus.h"
 #include "platform/x11/Display.h"
 
@@ -142,6 +143,8 @@ std::shared_ptr<BusQuestion> ask(const QByteArray &address, Clock::time_point de
     dbus_threads_init_default();
     try {
         std::thread([question, sockets, deadline] {
+            // A socket's path may lie on a mount that stalls.
+            leaveSignalsToTheWindowsThread();
             question->answer(reachOf(sockets, deadline));
         }).detach();
     } catch (const std::system_error &) {

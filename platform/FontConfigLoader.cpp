@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FontConfigLoader.h"
 
+#include "HelperThreadSignals.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
@@ -29,7 +31,12 @@ void FontConfigLoader::start()
         return;
     m_started = true;
     try {
-        m_thread = std::thread(m_load);
+        // The configuration is read from the home folder too, which may be on a mount that
+        // stalls.
+        m_thread = std::thread([load = m_load] {
+            leaveSignalsToTheWindowsThread();
+            load();
+        });
     } catch (const std::system_error &) {
         m_load();
     }

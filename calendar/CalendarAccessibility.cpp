@@ -18,7 +18,7 @@ namespace {
 
 // The field's own text box, which the field presents as its text: it is never there for readers
 // by itself, so that what the toolkit tells of its selection, as each part is selected, reaches
-// none (the toolkit drops what it would tell of an object that is not valid).
+// none (the toolkit drops what it would tell of an object that is not valid: ToolkitParts.h).
 class FieldTextBoxAccessible : public QAccessibleWidget
 {
 public:

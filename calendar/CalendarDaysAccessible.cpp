@@ -114,7 +114,7 @@ QAccessibleInterface *CalendarDaysAccessible::cell(int row, int column) const
 
 bool CalendarDaysAccessible::isValid() const
 {
-    // The toolkit drops what it would tell of an object that is not valid.
+    // The toolkit drops what it would tell of an object that is not valid (ToolkitParts.h).
     return QAccessibleWidget::isValid() && days()->isVisible() && !m_turningPage;
 }
 

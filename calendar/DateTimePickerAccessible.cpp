@@ -102,7 +102,7 @@ DateTimePickerAccessible::~DateTimePickerAccessible()
 
 bool DateTimePickerAccessible::isValid() const
 {
-    // The toolkit drops what it would tell of an object that is not valid.
+    // The toolkit drops what it would tell of an object that is not valid (ToolkitParts.h).
     return QAccessibleWidget::isValid() && !(m_changeWatch && m_changeWatch->isChanging());
 }
 

@@ -23,4 +23,11 @@ bool isCalendarButton(const QWidget *part);
 // text margins) on either side: QLineEdit's fixed horizontal margin, two pixels.
 inline constexpr int lineEditTextInset = 2;
 
+// Not code but a rule the field's accessible parts keep to: the toolkit's bridge to screen
+// readers tells them nothing of an object whose accessible interface is not valid
+// (QAccessibleInterface::isValid()). The field while its date changes, its text box always and the
+// calendar's days while hidden are not valid, so that what the toolkit would tell of them, which
+// would mislead a reader, reaches none. Checked with a reader on a bus by
+// tests/e2e/tst_screenreader rather than here.
+
 } // namespace calendar::toolkitparts

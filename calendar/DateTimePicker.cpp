@@ -475,7 +475,13 @@ void DateTimePicker::calendarFollowsLocale()
     // opens at that size, not at the one it had. An open one takes it at once, smaller too, and
     // is placed again below the field.
     calendar->updateGeometry();
-    QWidget *popup = calendar->window();
+    // Once the field has its new height too.
+    QMetaObject::invokeMethod(this, &DateTimePicker::fitOpenCalendar, Qt::QueuedConnection);
+}
+
+void DateTimePicker::fitOpenCalendar()
+{
+    QWidget *popup = calendarWidget()->window();
     if (popup->isVisible()) {
         popup->adjustSize();
         placeCalendar(popup);

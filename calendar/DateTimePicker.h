@@ -63,6 +63,8 @@ private:
     void finishTyping();
     void keepPageInRange(int year, int month);
     void calendarFollowsLocale();
+    // The open calendar at the size its contents ask for, below the field.
+    void fitOpenCalendar();
     void openCalendar();
     void placeCalendar(QWidget *popup) const;
 

@@ -470,12 +470,12 @@ private slots:
         };
         QVERIFY(marksTheDay());
         const QSize fromSize = popup->size();
-        const QPoint belowField = m_field->mapToGlobal(QPoint(0, m_field->height()));
 
         changeTo(to);
         QVERIFY(marksTheDay());
         const QSize toSize = popup->size();
-        QCOMPARE(popup->geometry().top(), belowField.y());
+        // Below the field as it is in the new locale, which may make it taller.
+        QCOMPARE(popup->geometry().top(), m_field->mapToGlobal(QPoint(0, m_field->height())).y());
         changeTo(from);
         QVERIFY(marksTheDay());
         QCOMPARE(popup->size(), fromSize);

@@ -55,13 +55,14 @@ bool endsTheProcess(const QString &message)
         || message.startsWith(QLatin1String("The X11 connection"));
 }
 
-// The toolkit's words for a thread it could not start, which it says as an error and goes on
+// The toolkit's words for a thread it could not start, which it says and goes on
 // without: whatever waits for the thread then waits for ever (its D-Bus connections do). Nothing
 // else says so, and no limit checked beforehand rules it out, as the threads take their stacks
 // from whatever address space is left.
 bool threadNotStarted(QtMsgType type, const QString &message)
 {
-    return type == QtCriticalMsg
+    // An error in Qt 6.4, a warning in 6.8.
+    return (type == QtCriticalMsg || type == QtWarningMsg)
         && message.startsWith(QLatin1String("QThread::start: Thread creation error"));
 }
 

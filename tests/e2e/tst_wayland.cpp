@@ -304,10 +304,23 @@ private slots:
                  trace.right(2000).constData());
         if (scale != 1)
             QVERIFY(trace.contains(QStringLiteral("set_buffer_scale(%1)").arg(scale).toLatin1()));
+        // Where the compositor draws no frame and the toolkit draws its own (Qt 6.8 on weston),
+        // the sizes are the window's geometry, which takes the frame in.
+        static const QRegularExpression geometries(QStringLiteral(
+            "xdg_surface[@#]\\d+\\.set_window_geometry\\(-?\\d+, -?\\d+, (\\d+), (\\d+)\\)"));
+        QSize framed = designSize;
+        for (auto it = geometries.globalMatch(QString::fromUtf8(trace)); it.hasNext();) {
+            const QRegularExpressionMatch geometry = it.next();
+            framed = QSize(geometry.captured(1).toInt(), geometry.captured(2).toInt());
+        }
+        QVERIFY2(framed.expandedTo(designSize) == framed,
+                 qPrintable(QStringLiteral("%1 x %2").arg(framed.width()).arg(framed.height())));
         int told = 0;
         for (auto it = sizes.globalMatch(QString::fromUtf8(trace)); it.hasNext(); ++told) {
-            const QRegularExpressionMatch size = it.next();
-            QCOMPARE(QSize(size.captured(2).toInt(), size.captured(3).toInt()), designSize);
+            const QRegularExpressionMatch match = it.next();
+            const QSize size(match.captured(2).toInt(), match.captured(3).toInt());
+            QVERIFY2(size == designSize || size == framed,
+                     qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         }
         QVERIFY2(told >= 2, trace.right(2000).constData());
 

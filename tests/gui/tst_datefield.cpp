@@ -470,17 +470,29 @@ private slots:
         };
         QVERIFY(marksTheDay());
         const QSize fromSize = popup->size();
+        // The X server's window and the toolkit's agree on the calendar's size: a person sees one
+        // change settle before the next, and an answer to an earlier resize still on its way
+        // could undo a later one.
+        const auto settled = [popup] {
+            return QTest::qWaitFor([popup] {
+                return testsupport::Program::windowGeometry(QString::number(popup->winId())).size()
+                    == popup->size();
+            });
+        };
 
         changeTo(to);
+        QVERIFY(settled());
         QVERIFY(marksTheDay());
         const QSize toSize = popup->size();
         // Below the field as it is in the new locale, which may make it taller.
         QCOMPARE(popup->geometry().top(), m_field->mapToGlobal(QPoint(0, m_field->height())).y());
         changeTo(from);
+        QVERIFY(settled());
         QVERIFY(marksTheDay());
         QCOMPARE(popup->size(), fromSize);
 
         changeTo(to);
+        QVERIFY(settled());
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);

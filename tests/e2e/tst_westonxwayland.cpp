@@ -118,15 +118,7 @@ private slots:
         Program program;
         QVERIFY(startAtItsPlace(program));
         const QRect before = program.clientGeometry();
-        // weston 14, which announces its frame with an invisible shadow around it, now and then
-        // puts the restored frame a shadow's width up and to the left, and ignores what a mapped X
-        // window asks of its place: weston's own choice, which the program cannot undo. The shadow
-        // is read from the frame as it is now; a maximised frame has none.
-        const QMargins extents = program.frameExtents();
-        const QPoint shadow = extents.left() > westonFrameTopLeft.x()
-            ? QPoint(extents.left() - westonFrameTopLeft.x(),
-                     extents.top() - westonFrameTopLeft.y())
-            : QPoint();
+        const QPoint shadow = shadowOf(program);
 
         // Maximised, and still so once the program has had its chance to undo a resize.
         const auto maximised = [&] {
@@ -171,12 +163,16 @@ private slots:
         const QRect started = program.clientGeometry();
 
         if (how.contains(u"moved")) {
-            // Held on the title bar and dragged, in a person's steps.
+            // Held on the title bar and dragged, in a person's steps, with the Super key held:
+            // weston 10 moves a window dragged by its title bar, weston 14 starts no move from this
+            // test's drag of a title bar, of any X client's (xmessage's neither), but moves any
+            // window dragged with the key held.
             const QPoint from(started.center().x(), started.top() - 14);
             const QPoint by(-260, 310);
             host->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(from.x()),
                            number(from.y())});
             QTest::qWait(hoverMs);
+            host->xdotool({QStringLiteral("keydown"), QStringLiteral("super")});
             host->xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
             const int steps = 8;
             for (int step = 1; step <= steps; ++step) {
@@ -186,6 +182,7 @@ private slots:
             }
             QTest::qWait(hoverMs);
             host->xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+            host->xdotool({QStringLiteral("keyup"), QStringLiteral("super")});
             QVERIFY2(QTest::qWaitFor([&] {
                          return program.clientGeometry().topLeft() == started.topLeft() + by;
                      }),
@@ -193,6 +190,7 @@ private slots:
         }
         if (how.contains(u"restored")) {
             const QRect before = program.clientGeometry();
+            const QPoint shadow = shadowOf(program);
             const auto maximised = [&] {
                 return program.clientGeometry().width() > outputSize.width() * 9 / 10;
             };
@@ -202,7 +200,9 @@ private slots:
                                     [&] { return program.clientGeometry().size() == designSize; }),
                 qPrintable(geometry(program)));
             QVERIFY(program.titleTicked(1, sizeKeepingMs));
-            QCOMPARE(program.clientGeometry().topLeft(), before.topLeft());
+            const QPoint now = program.clientGeometry().topLeft();
+            QVERIFY2(now == before.topLeft() || now == before.topLeft() - shadow,
+                     qPrintable(geometry(program)));
         }
         // Where the window is now, holding still.
         QVERIFY(program.titleTicked(1, sizeKeepingMs));
@@ -222,9 +222,17 @@ private slots:
                      },
                      2000),
                  qPrintable(geometry(program)));
+        // At the pointer as XWayland has it, which after weston has moved a window may be a
+        // pixel from where it is on the host.
+        const QStringList location
+            = run({QStringLiteral("xdotool"), QStringLiteral("getmouselocation")}).split(u' ');
+        const QPoint pointer(location.value(0).section(u':', 1).toInt(),
+                             location.value(1).section(u':', 1).toInt());
+        QVERIFY2((pointer - onPicture).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(pointer.x()).arg(pointer.y())));
         const QRect box = Program::windowGeometry(hint);
-        QCOMPARE(box.left(), onPicture.x());
-        QVERIFY2(box.top() > onPicture.y() && box.top() <= onPicture.y() + 48,
+        QCOMPARE(box.left(), pointer.x());
+        QVERIFY2(box.top() > pointer.y() && box.top() <= pointer.y() + 48,
                  "below the pointer's shape");
 
         // The calendar, opened by the field's arrow, just below the field and never over it.
@@ -309,6 +317,18 @@ private:
 
     // Presses the maximise button of weston's own frame, to the left of the close button at the
     // right of its title bar, and waits for the result.
+    // weston 14, which announces its frame with an invisible shadow around it, now and then puts
+    // the restored frame a shadow's width up and to the left, and ignores what a mapped X window
+    // asks of its place: weston's own choice, which the program cannot undo. The shadow is read
+    // from the frame as it is now (a maximised frame has none); none where weston announces none.
+    static QPoint shadowOf(const Program &program)
+    {
+        const QMargins extents = program.frameExtents();
+        return extents.left() > westonFrameTopLeft.x() ? QPoint(
+                   extents.left() - westonFrameTopLeft.x(), extents.top() - westonFrameTopLeft.y())
+                                                       : QPoint();
+    }
+
     static bool pressMaximiseButton(const QRect &client, const std::function<bool()> &done)
     {
         const QPoint button(client.right() - 43, client.top() - 14);

@@ -119,11 +119,10 @@ QStringList windowManagerCommand(const QString &name, const QString &home)
     return {};
 }
 
-// Whether a window manager holds the screen: some client has selected the root window's
-// substructure redirection, which only one can hold, so that a window mapped from now on is
-// framed. Read from the root window's attributes, so that the check itself takes nothing.
 // Whether a window manager holds the display's screen (the one its name picks, ":1.1" the second)
-// and has set the root window's property.
+// and has set the root window's property: some client has selected the root window's substructure
+// redirection, which only one can hold, so that a window mapped from now on is framed. Read from
+// the root window, so that the check itself takes nothing.
 bool holdsTheScreenWith(const QString &display, const char *property)
 {
     int screenNumber = 0;
@@ -133,7 +132,7 @@ bool holdsTheScreenWith(const QString &display, const char *property)
         xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
         for (int i = 0; i < screenNumber && screen.rem; ++i)
             xcb_screen_next(&screen);
-        const xcb_window_t root = screen.data->root;
+        const xcb_window_t root = screen.rem ? screen.data->root : XCB_WINDOW_NONE;
         xcb_get_window_attributes_reply_t *attributes
             = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
         xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(

@@ -52,7 +52,7 @@ bool toolkitChangesTheEnvironment()
 
 int main(int argc, char *argv[])
 {
-    startup::keepOneHeap();
+    startup::keepOneHeapUnderALimit();
     // Standard streams closed by the launcher are opened on /dev/null before anything else
     // takes their numbers; from then on, what the program cannot go on from ends it with one line
     // and status 1, and a signal ends it with status 0.

@@ -107,9 +107,11 @@ QString addressSpaceShortage()
 
 } // namespace
 
-void keepOneHeap()
+void keepOneHeapUnderALimit()
 {
-    ::mallopt(M_ARENA_MAX, 1);
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        ::mallopt(M_ARENA_MAX, 1);
 }
 
 QString resourceShortage()

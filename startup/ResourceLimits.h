@@ -5,12 +5,13 @@
 
 namespace startup {
 
-// One heap for all the program's threads, set before any thread starts. glibc gives a thread that
-// allocates while another does a heap of its own, and reserves 64 MB of address space for each:
-// how much the program takes would then depend on how its threads happened to meet, and whether
-// it stays under `ulimit -v` (see below) would be chance. The program allocates little, on few
-// threads, so sharing one heap costs nothing a user would notice.
-void keepOneHeap();
+// Under a limit of address space (`ulimit -v`), one heap for all the program's threads, set before
+// any thread starts. glibc gives a thread that allocates while another does a heap of its own, and
+// reserves 64 MB of address space for each: how much the program takes would then depend on how
+// its threads happened to meet, and whether it stays under the limit (see below) would be chance.
+// Without a limit, as is usual, the threads keep their own heaps, which lets them start up side by
+// side without waiting for one another.
+void keepOneHeapUnderALimit();
 
 // Whether the limits the program was started under leave the toolkit room to start, where what
 // goes wrong below them is no failure the program could report: with too few free file

@@ -315,8 +315,6 @@ private:
         return popup;
     }
 
-    // Presses the maximise button of weston's own frame, to the left of the close button at the
-    // right of its title bar, and waits for the result.
     // weston 14, which announces its frame with an invisible shadow around it, now and then puts
     // the restored frame a shadow's width up and to the left, and ignores what a mapped X window
     // asks of its place: weston's own choice, which the program cannot undo. The shadow is read
@@ -329,6 +327,8 @@ private:
                                                        : QPoint();
     }
 
+    // Presses the maximise button of weston's own frame, to the left of the close button at the
+    // right of its title bar, and waits for the result.
     static bool pressMaximiseButton(const QRect &client, const std::function<bool()> &done)
     {
         const QPoint button(client.right() - 43, client.top() - 14);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ToolkitMessages.h"
 
-#include "platform/ApplicationTitle.h"
 #include "platform/FatalError.h"
 #include "platform/Translation.h"
 #include "platform/Wayland.h"
@@ -154,12 +153,8 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext &context, const QStrin
     std::unique_lock lock(heldMutex);
     if (type != QtFatalMsg) {
         if (holdingMessages && endsTheProcess(message)) {
-            const QString title
-                = platform::applicationTitle(QString::fromLocal8Bit(program_invocation_name));
-            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(startFailure(message)));
-            std::fflush(stderr);
-            heldMessages.clear();
-            holdingMessages = false;
+            // The toolkit would end the process next, with none of what it held printed.
+            platform::fatal::end(qPrintable(startFailure(message)));
         } else if (message.startsWith(QLatin1String("The Wayland connection"))) {
             // The compositor lost once the window is up: the program's own line, as on X11.
             platform::fatal::end(qPrintable(platform::wayland::lostConnectionCause()));

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QRandomGenerator>
 
@@ -67,11 +68,12 @@ bool writeAll(int fd, const char *data, size_t size)
 // The first line the bus prints, its address, read until the deadline.
 QByteArray readAddress(int fd, int timeoutMs)
 {
+    const QDeadlineTimer deadline(timeoutMs);
     QByteArray line;
     char buffer[256];
     for (;;) {
         pollfd wanted{fd, POLLIN, 0};
-        const int ready = ::poll(&wanted, 1, timeoutMs);
+        const int ready = ::poll(&wanted, 1, int(deadline.remainingTime()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)

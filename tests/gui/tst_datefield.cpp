@@ -20,6 +20,21 @@
 
 using namespace calendar::datetimevalue;
 
+namespace {
+
+// Whether the X server's window and the toolkit's come to agree on the window's place and size: a
+// person sees one change settle before the next, and the answer to an earlier request still on
+// its way could undo a later one in the toolkit's view.
+bool agreesWithTheXServer(const QWidget *window)
+{
+    return QTest::qWaitFor([window] {
+        return testsupport::Program::windowGeometry(QString::number(window->winId()))
+            == QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    });
+}
+
+} // namespace
+
 class TestDateField : public QObject
 {
     Q_OBJECT
@@ -470,29 +485,19 @@ private slots:
         };
         QVERIFY(marksTheDay());
         const QSize fromSize = popup->size();
-        // The X server's window and the toolkit's agree on the calendar's size: a person sees one
-        // change settle before the next, and an answer to an earlier resize still on its way
-        // could undo a later one.
-        const auto settled = [popup] {
-            return QTest::qWaitFor([popup] {
-                return testsupport::Program::windowGeometry(QString::number(popup->winId())).size()
-                    == popup->size();
-            });
-        };
-
         changeTo(to);
-        QVERIFY(settled());
+        QVERIFY(agreesWithTheXServer(popup));
         QVERIFY(marksTheDay());
         const QSize toSize = popup->size();
         // Below the field as it is in the new locale, which may make it taller.
         QCOMPARE(popup->geometry().top(), m_field->mapToGlobal(QPoint(0, m_field->height())).y());
         changeTo(from);
-        QVERIFY(settled());
+        QVERIFY(agreesWithTheXServer(popup));
         QVERIFY(marksTheDay());
         QCOMPARE(popup->size(), fromSize);
 
         changeTo(to);
-        QVERIFY(settled());
+        QVERIFY(agreesWithTheXServer(popup));
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);
@@ -516,6 +521,7 @@ private slots:
         const QPoint before = m_form->pos();
         m_form->move(before - QPoint(300, 200));
         QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);
+        QVERIFY(agreesWithTheXServer(m_form));
         QTRY_COMPARE(QApplication::focusWidget(), m_field);
         QTest::keyClick(m_field, Qt::Key_Up);
         QCOMPARE(m_field->date(), QDate(2000, 7, 3));
